@@ -1,0 +1,85 @@
+#pragma once
+// Transform: position, rotation and scale of an object relative to its parent. World values are
+// derived on demand from the parent chain. Conventions: left-handed, y up, +z forward, +x right;
+// degrees; Euler angles apply z, then x, then y and read back in [0, 360).
+
+#include "engine/core/Component.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <string_view>
+
+namespace engine {
+
+enum class Space { World, Self };
+
+class Transform final : public Component {
+public:
+    Vector3 localPosition() const { return localPosition_; }
+    void setLocalPosition(const Vector3& p) { localPosition_ = p; }
+    Quaternion localRotation() const { return localRotation_; }
+    void setLocalRotation(const Quaternion& q);
+    Vector3 localScale() const { return localScale_; }
+    void setLocalScale(const Vector3& s) { localScale_ = s; }
+    Vector3 localEulerAngles() const;
+    void setLocalEulerAngles(const Vector3& e);
+
+    Vector3 position() const;
+    void setPosition(const Vector3& p);
+    Quaternion rotation() const;
+    void setRotation(const Quaternion& q);
+    Vector3 eulerAngles() const;
+    void setEulerAngles(const Vector3& e);
+    Vector3 lossyScale() const;
+
+    Vector3 forward() const { return Quat::Rotate(rotation(), {0, 0, 1}); }
+    Vector3 right() const { return Quat::Rotate(rotation(), {1, 0, 0}); }
+    Vector3 up() const { return Quat::Rotate(rotation(), {0, 1, 0}); }
+    // Setting forward is a look rotation with world up.
+    void setForward(const Vector3& v) { setRotation(Quat::LookRotation(v, {0, 1, 0})); }
+    void setRight(const Vector3& v) { setRotation(Quat::FromToRotation({1, 0, 0}, v)); }
+    void setUp(const Vector3& v) { setRotation(Quat::FromToRotation({0, 1, 0}, v)); }
+
+    Transform* parent() const;
+    // Keeps the world pose by default; null makes it a root of its scene.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    void setParent(Transform* p) { SetParent(p, true); }
+    Transform* root() const;
+    int childCount() const;
+    Transform* GetChild(int index) const;  // null when out of range
+    // A descendant by "a/b/c" path of direct-child names (active or not).
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    void DetachChildren();
+    bool IsChildOf(const Transform* parent) const;  // true for itself too
+
+    void Translate(const Vector3& v, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& euler, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& axis, float angle, Space relativeTo = Space::Self);
+    void RotateAround(const Vector3& point, const Vector3& axis, float angle);
+    void LookAt(const Vector3& worldPosition, const Vector3& worldUp = {0, 1, 0});
+    void LookAt(const Transform* target, const Vector3& worldUp = {0, 1, 0});
+
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const;  // rotation only
+    Vector3 InverseTransformDirection(const Vector3& d) const;
+    Vector3 TransformVector(const Vector3& v) const;  // rotation and scale
+    Vector3 InverseTransformVector(const Vector3& v) const;
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+
+private:
+    int childCountOfOwner() const;
+
+    Vector3 localPosition_{0, 0, 0};
+    Quaternion localRotation_ = Quat::Identity();
+    Vector3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine

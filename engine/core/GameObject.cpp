@@ -31,6 +31,15 @@ std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name) {
     return std::unique_ptr<GameObject>(new GameObject(std::move(name)));
 }
 
+GameObject* GameObject::adoptChild(std::unique_ptr<GameObject> child) {
+    GameObject* g = child.get();
+    g->parent_ = this;
+    g->setSceneRecursive(scene_);
+    children_.push_back(std::move(child));
+    if (!isTemplate() && activeInHierarchy_ && g->activeSelf_) World::instance().activateTree(*g);
+    return g;
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;

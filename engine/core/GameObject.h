@@ -107,6 +107,9 @@ public:
 
     // For the scene module: an object outside every scene (a template) or detached building block.
     static std::unique_ptr<GameObject> CreateDetached(std::string name);
+    // Makes `child` (a detached tree) the last child of this object; its hooks run at once when
+    // this object is active in a scene.
+    GameObject* adoptChild(std::unique_ptr<GameObject> child);
 
 private:
     friend class Transform;

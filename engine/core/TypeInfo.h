@@ -63,6 +63,8 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;  // null for abstract classes
     std::vector<std::unique_ptr<FieldInfo>> fields;
     std::unordered_map<std::string, std::vector<MessageHandler>> messages;
+    // Runs after a scene file or Instantiate has set the fields.
+    std::function<void(Component&)> afterLoad;
 
     bool isA(const TypeInfo& other) const;
     const FieldInfo* findField(std::string_view fieldName) const;  // own or inherited

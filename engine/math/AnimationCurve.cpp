@@ -79,15 +79,16 @@ float AnimationCurve::Evaluate(float time) const {
     const float h10 = s3 - 2.0f * s2 + s;
     const float h01 = -2.0f * s3 + 3.0f * s2;
     const float h11 = s3 - s2;
-    return h00 * k0.value + h10 * span * k0.outTangent + h01 * k1.value +
-           h11 * span * k1.inTangent;
+    return h00 * k0.value + h10 * span * k0.outTangent + h01 * k1.value + h11 * span * k1.inTangent;
 }
 
 int AnimationCurve::AddKey(const Keyframe& key) {
     if (!ValidKey(key)) return -1;
     const auto at = std::lower_bound(keys_.begin(), keys_.end(), key, EarlierTime);
     if (at != keys_.end() && at->time == key.time) return -1;
-    return static_cast<int>(keys_.insert(at, key) - keys_.begin());
+    const auto index = at - keys_.begin();  // before insert, which may reallocate
+    keys_.insert(at, key);
+    return static_cast<int>(index);
 }
 
 bool AnimationCurve::RemoveKey(int index) {

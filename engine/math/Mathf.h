@@ -19,7 +19,10 @@ inline constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity(
 
 inline float Abs(float f) { return std::fabs(f); }
 // INT_MIN has no positive counterpart; it saturates to INT_MAX.
-inline int Abs(int v) { return v == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : (v < 0 ? -v : v); }
+inline int Abs(int v) {
+    return v == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max()
+                                                : (v < 0 ? -v : v);
+}
 inline float Min(float a, float b) { return a < b ? a : b; }
 inline float Max(float a, float b) { return a > b ? a : b; }
 inline int Min(int a, int b) { return a < b ? a : b; }
@@ -55,14 +58,14 @@ inline float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
 
 // Tests min first, then max, so an inverted range gives min (never undefined like std::clamp).
 inline float Clamp(float value, float min, float max) {
-  if (value < min) return min;
-  if (value > max) return max;
-  return value;
+    if (value < min) return min;
+    if (value > max) return max;
+    return value;
 }
 inline int Clamp(int value, int min, int max) {
-  if (value < min) return min;
-  if (value > max) return max;
-  return value;
+    if (value < min) return min;
+    if (value > max) return max;
+    return value;
 }
 inline float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 

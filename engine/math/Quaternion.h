@@ -27,7 +27,8 @@ Quaternion Euler(const Vector3& degrees);
 Vector3 EulerAngles(const Quaternion& q);
 
 Quaternion AngleAxis(float degrees, const Vector3& axis);
-// Angle in [0, 180] (the axis flips instead of the angle passing 180); the identity gives 0 about +x.
+// Angle in [0, 180] (the axis flips instead of the angle passing 180); the identity gives 0 about
+// +x.
 void ToAngleAxis(const Quaternion& q, float& degrees, Vector3& axis);
 
 // Turns +z to forward and +y as close to up as possible. A zero or non-finite forward gives the

@@ -91,10 +91,9 @@ Quaternion RandomGenerator::rotation() {
     const double a3 = UnitOpen() * kTwoPi;
     const double s1 = std::sqrt(1.0 - u1);
     const double s2 = std::sqrt(u1);
-    return Quat::Normalize(Quaternion(static_cast<float>(s2 * std::cos(a3)),
-                                      static_cast<float>(s1 * std::sin(a2)),
-                                      static_cast<float>(s1 * std::cos(a2)),
-                                      static_cast<float>(s2 * std::sin(a3))));
+    return Quat::Normalize(
+        Quaternion(static_cast<float>(s2 * std::cos(a3)), static_cast<float>(s1 * std::sin(a2)),
+                   static_cast<float>(s1 * std::cos(a2)), static_cast<float>(s2 * std::sin(a3))));
 }
 
 }  // namespace engine

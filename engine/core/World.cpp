@@ -95,10 +95,11 @@ void World::runStarts() {
 }
 
 void World::runPhase(int hook) {
+    LiveList& list = listOf(hook);
     iterating_ = true;
-    for (size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i].c;
-        if (!c || !(c->type_->hooks & hook)) continue;
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+        Component* c = list.entries[i].c;
+        if (!c) continue;
         // A component whose Start is still queued (activated mid-frame) waits for it.
         if ((c->type_->hooks & kHookStart) && !c->started_) continue;
         Guarded([c, hook] {
@@ -112,51 +113,86 @@ void World::runPhase(int hook) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The per-frame list: sorted by creation order, tombstoned on removal, compacted lazily.
+// The per-frame lists, one per hook, so a pass touches only the components that answer it.
 
-void World::addLive(Component& c) {
-    if (c.live_ || !(c.type_->hooks & kHookPerFrame)) return;
-    c.live_ = true;
-    Entry e{c.GetInstanceID(), &c};
-    if (iterating_) {
-        pendingLive_.push_back(e);
+World::LiveList& World::listOf(int hook) {
+    if (hook == kHookUpdate) return update_;
+    if (hook == kHookFixedUpdate) return fixedUpdate_;
+    return lateUpdate_;
+}
+
+void World::LiveList::add(const Entry& e, bool iterating) {
+    if (iterating) {
+        pending.push_back(e);
         return;
     }
-    auto at = std::upper_bound(live_.begin(), live_.end(), e.order,
+    auto at = std::upper_bound(entries.begin(), entries.end(), e.order,
                                [](uint64_t o, const Entry& x) { return o < x.order; });
-    live_.insert(at, e);
+    entries.insert(at, e);
+}
+
+void World::LiveList::remove(const Component& c, uint64_t order) {
+    auto it = std::lower_bound(entries.begin(), entries.end(), order,
+                               [](const Entry& x, uint64_t o) { return x.order < o; });
+    if (it != entries.end() && it->c == &c) {
+        it->c = nullptr;
+        ++dead;
+        return;
+    }
+    for (auto& p : pending)
+        if (p.c == &c) p.c = nullptr;
+}
+
+void World::LiveList::merge() {
+    if (dead > 0) {
+        std::erase_if(entries, [](const Entry& e) { return e.c == nullptr; });
+        dead = 0;
+    }
+    if (pending.empty()) return;
+    std::vector<Entry> more;
+    more.swap(pending);
+    std::erase_if(more, [](const Entry& e) { return e.c == nullptr; });
+    std::sort(more.begin(), more.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    size_t mid = entries.size();
+    entries.insert(entries.end(), more.begin(), more.end());
+    std::inplace_merge(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(mid), entries.end(),
+                       [](const Entry& a, const Entry& b) { return a.order < b.order; });
+}
+
+void World::LiveList::clear() {
+    entries.clear();
+    pending.clear();
+    dead = 0;
+}
+
+void World::addLive(Component& c) {
+    uint16_t hooks = c.type_->hooks;
+    if (c.live_ || !(hooks & kHookPerFrame)) return;
+    c.live_ = true;
+    ++liveCount_;
+    Entry e{c.GetInstanceID(), &c};
+    for (int hook : {kHookUpdate, kHookFixedUpdate, kHookLateUpdate})
+        if (hooks & hook) listOf(hook).add(e, iterating_);
 }
 
 void World::removeLive(Component& c) {
     if (!c.live_) return;
     c.live_ = false;
-    uint64_t order = c.GetInstanceID();
-    auto it = std::lower_bound(live_.begin(), live_.end(), order,
-                               [](const Entry& x, uint64_t o) { return x.order < o; });
-    if (it != live_.end() && it->c == &c) {
-        it->c = nullptr;
-        ++deadInLive_;
-        if (!iterating_ && deadInLive_ > 64 && deadInLive_ * 4 > live_.size()) mergePendingLive();
-        return;
-    }
-    for (auto& p : pendingLive_)
-        if (p.c == &c) p.c = nullptr;
+    --liveCount_;
+    uint16_t hooks = c.type_->hooks;
+    for (int hook : {kHookUpdate, kHookFixedUpdate, kHookLateUpdate})
+        if (hooks & hook) {
+            LiveList& list = listOf(hook);
+            list.remove(c, c.GetInstanceID());
+            // Many removals outside a pass (a scene unload) compact at once.
+            if (!iterating_ && list.dead > 64 && list.dead * 4 > list.entries.size()) list.merge();
+        }
 }
 
 void World::mergePendingLive() {
-    if (deadInLive_ > 0) {
-        std::erase_if(live_, [](const Entry& e) { return e.c == nullptr; });
-        deadInLive_ = 0;
-    }
-    if (pendingLive_.empty()) return;
-    std::vector<Entry> pending;
-    pending.swap(pendingLive_);
-    std::erase_if(pending, [](const Entry& e) { return e.c == nullptr; });
-    std::sort(pending.begin(), pending.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
-    size_t mid = live_.size();
-    live_.insert(live_.end(), pending.begin(), pending.end());
-    std::inplace_merge(live_.begin(), live_.begin() + static_cast<std::ptrdiff_t>(mid), live_.end(),
-                       [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    update_.merge();
+    fixedUpdate_.merge();
+    lateUpdate_.merge();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -393,9 +429,10 @@ void World::reset() {
         destroyObjectNow(*kept_->roots_.front());
         if (kept_->roots_.size() == before) kept_->roots_.erase(kept_->roots_.begin());
     }
-    live_.clear();
-    pendingLive_.clear();
-    deadInLive_ = 0;
+    update_.clear();
+    fixedUpdate_.clear();
+    lateUpdate_.clear();
+    liveCount_ = 0;
     startQueue_.clear();
     destroyQueue_.clear();
     timedDestroy_.clear();

@@ -73,7 +73,7 @@ public:
     void onComponentAdded(Component& c);
     void onEnabledChanged(Component& c);
 
-    size_t liveComponentCount() const { return live_.size() - deadInLive_; }
+    size_t liveComponentCount() const { return liveCount_; }
 
 private:
     World();
@@ -82,11 +82,22 @@ private:
         uint64_t order;  // creation order, so per-frame hooks run in scene order
         Component* c;
     };
+    // The components of one per-frame hook, sorted by creation order. Removal leaves a tombstone
+    // and additions during a pass wait in `pending`, so a pass never sees the list move.
+    struct LiveList {
+        std::vector<Entry> entries, pending;
+        size_t dead = 0;
+        void add(const Entry& e, bool iterating);
+        void remove(const Component& c, uint64_t order);
+        void merge();
+        void clear();
+    };
     void activateComponent(Component& c);
     void deactivateComponent(Component& c, bool stopRoutines);
     void addLive(Component& c);
     void removeLive(Component& c);
     void mergePendingLive();
+    LiveList& listOf(int hook);
     void runStarts();
     void runPhase(int hook);
     void destroyObjectNow(GameObject& g);
@@ -98,9 +109,8 @@ private:
     Scene* active_ = nullptr;
     std::vector<FrameSystem*> systems_;
 
-    std::vector<Entry> live_;
-    std::vector<Entry> pendingLive_;  // added while a phase iterates; merged after it
-    size_t deadInLive_ = 0;
+    LiveList update_, fixedUpdate_, lateUpdate_;
+    size_t liveCount_ = 0;
     bool iterating_ = false;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;

@@ -1,0 +1,63 @@
+#pragma once
+// Scene queries. Every query first pushes changed Transforms to the physics world, so it sees this
+// frame's poses: the first query of a frame checks every collider, later ones check bodies and
+// whatever moved before. Scenery moved for the very first time between two queries of one frame
+// is seen from the next frame on, or at once after SyncTransforms(). Rays and sweeps of "unlimited" length (infinity or anything longer) are clamped to
+// kMaxQueryDistance, far beyond any stage. The all-hits queries return one hit per collider
+// (several per body when the body has several colliders), in no particular order.
+
+#include "engine/math/Ray.h"
+#include "engine/math/Vector.h"
+#include "engine/physics/RaycastHit.h"
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace engine {
+
+enum class QueryTriggerInteraction { Ignore, Collide };
+
+class Physics {
+public:
+    static constexpr int kIgnoreRaycastLayer = 2;
+    static constexpr uint32_t kAllLayers = 0xffffffffu;
+    static constexpr uint32_t kDefaultRaycastLayers = kAllLayers & ~(1u << kIgnoreRaycastLayer);
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    static constexpr float kMaxQueryDistance = 1.0e5f;
+
+    // Checks every collider's Transform now.
+    static void SyncTransforms();
+
+    static Vector3 gravity();
+    static void setGravity(const Vector3& g);
+
+    // Closest hit. A zero or non-finite direction is an error (logged, no hit).
+    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                        float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+                        uint32_t layerMask = kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+
+    static std::vector<RaycastHit> RaycastAll(
+        const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
+        uint32_t layerMask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static std::vector<RaycastHit> RaycastAll(
+        const Ray& ray, float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+
+    // A sphere swept along the ray. A collider the sphere already overlaps at the start is
+    // reported with distance 0, point (0, 0, 0) and normal -direction.
+    static std::vector<RaycastHit> SphereCastAll(
+        const Vector3& origin, float radius, const Vector3& direction,
+        float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static std::vector<RaycastHit> SphereCastAll(
+        const Ray& ray, float radius, float maxDistance = kInfinity,
+        uint32_t layerMask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+};
+
+}  // namespace engine

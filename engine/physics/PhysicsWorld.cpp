@@ -1,0 +1,667 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactListener.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Bullet user index telling what the user pointer of a collision object is.
+constexpr int kOwnerCollider = 1;
+constexpr int kOwnerBody = 2;
+
+// Broadphase groups. The masks encode most of the contact rules: scenery that never moved pairs
+// only with dynamic bodies and moving triggers, so thousands of static colliders cost nothing.
+constexpr int kStatic = 1 << 6;         // scenery, never moved
+constexpr int kMoved = 1 << 7;          // scenery moved through its Transform
+constexpr int kDynamic = 1 << 8;
+constexpr int kKinematic = 1 << 9;
+constexpr int kTriggerStill = 1 << 10;  // trigger without body that never moved
+constexpr int kTriggerMoving = 1 << 11; // trigger on a body, or moved
+constexpr int kNone = 0;
+
+int maskOf(int group) {
+    switch (group) {
+        case kStatic: return kDynamic | kTriggerMoving;
+        case kMoved: return kDynamic | kTriggerStill | kTriggerMoving;
+        case kDynamic: return kStatic | kMoved | kDynamic | kKinematic | kTriggerStill | kTriggerMoving;
+        case kKinematic: return kDynamic | kTriggerStill | kTriggerMoving;
+        case kTriggerStill: return kMoved | kDynamic | kKinematic | kTriggerMoving;
+        case kTriggerMoving:
+            return kStatic | kMoved | kDynamic | kKinematic | kTriggerStill | kTriggerMoving;
+        default: return kNone;
+    }
+}
+
+// Bodies without colliders still fall; they get a shape that pairs with nothing.
+btEmptyShape& emptyShape() {
+    static btEmptyShape* shape = new btEmptyShape();
+    return *shape;
+}
+
+bool isDynamic(const Rigidbody* b) { return b && !b->isKinematic(); }
+
+}  // namespace
+
+struct PhysicsWorld::Event {
+    enum Type { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit } type;
+    Ref<Collider> a, b;
+    Ref<Rigidbody> bodyA, bodyB;
+    Collision forA, forB;  // collision data as each side sees it
+};
+
+PhysicsWorld& PhysicsWorld::instance() {
+    // Never freed: components may unregister while other statics are torn down at exit.
+    static PhysicsWorld* world = new PhysicsWorld();
+    return *world;
+}
+
+void PhysicsWorld::install() {
+    PhysicsWorld& w = instance();
+    World::instance().addSystem(&w);  // the World ignores a second add
+}
+
+PhysicsWorld::PhysicsWorld() {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), config_.get());
+    world_->setGravity(btVector3(0, -9.81f, 0));
+    // Bounds are refreshed only for what moved (see syncCollider), not for all scenery per step.
+    world_->setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+btCollisionWorld& PhysicsWorld::bulletWorld() { return *world_; }
+
+Vector3 PhysicsWorld::gravity() const { return bt::vec(world_->getGravity()); }
+
+void PhysicsWorld::setGravity(const Vector3& g) {
+    world_->setGravity(bt::vec(g));
+    for (Rigidbody* b : bodies_)
+        if (b->useGravity_ && b->inWorld_) b->body_->setGravity(bt::vec(g));
+}
+
+Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childIndex) {
+    if (!object) return nullptr;
+    if (object->getUserIndex() == kOwnerCollider)
+        return static_cast<Collider*>(object->getUserPointer());
+    if (object->getUserIndex() != kOwnerBody) return nullptr;
+    auto* body = static_cast<Rigidbody*>(object->getUserPointer());
+    const auto& list = body->colliders_;
+    if (childIndex >= 0 && static_cast<size_t>(childIndex) < list.size()) return list[childIndex];
+    return list.size() == 1 ? list[0] : nullptr;
+}
+
+// ---- registration ----------------------------------------------------------------------------
+
+void PhysicsWorld::addCollider(Collider& c) {
+    if (c.registered_) return;
+    c.registered_ = true;
+    c.slot_ = colliders_.size();
+    colliders_.push_back(&c);
+    placeCollider(c);
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+    if (!c.registered_) return;
+    detachCollider(c);
+    c.registered_ = false;
+    c.attached_ = nullptr;
+    c.moved_ = false;
+    Collider* last = colliders_.back();
+    colliders_[c.slot_] = last;
+    last->slot_ = c.slot_;
+    colliders_.pop_back();
+    dropPairsOf(&c);
+}
+
+void PhysicsWorld::colliderChanged(Collider& c) {
+    if (!c.registered_) return;
+    detachCollider(c);
+    placeCollider(c);
+}
+
+void PhysicsWorld::placeCollider(Collider& c) {
+    Rigidbody* body = nullptr;
+    for (GameObject* g = c.gameObject(); g && !body; g = g->parent()) {
+        Rigidbody* b = g->GetComponent<Rigidbody>();
+        if (b && b->registered_) body = b;
+    }
+    c.attached_ = body;
+    if (body && !c.isTrigger() && c.kind() != ColliderKind::Mesh) {
+        c.body_ = body;
+        body->colliders_.push_back(&c);
+        rebuildBody(*body);
+    } else {
+        addStandalone(c);
+    }
+}
+
+void PhysicsWorld::detachCollider(Collider& c) {
+    if (Rigidbody* b = c.body_) {
+        auto& list = b->colliders_;
+        list.erase(std::remove(list.begin(), list.end(), &c), list.end());
+        c.body_ = nullptr;
+        c.childIndex_ = -1;
+        rebuildBody(*b);
+    }
+    removeStandalone(c);
+    c.shape_.reset();
+}
+
+int PhysicsWorld::groupOf(const Collider& c) const {
+    if (c.isTrigger()) return (c.attached_ || c.moved_) ? kTriggerMoving : kTriggerStill;
+    if (c.attached_) return c.attached_->isKinematic() ? kKinematic : kDynamic;
+    return c.moved_ ? kMoved : kStatic;
+}
+
+void PhysicsWorld::addStandalone(Collider& c) {
+    Vector3 pos, scale;
+    Quaternion rot;
+    c.worldPose(pos, rot, scale);
+    c.shape_ = c.createShape(scale);
+    c.cachedPos_ = pos;
+    c.cachedRot_ = rot;
+    c.cachedScale_ = scale;
+    if (!c.shape_) return;  // e.g. a mesh collider with no triangles yet
+    if (!c.object_) c.object_ = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *c.object_;
+    o.setCollisionShape(c.shape_.get());
+    o.setUserPointer(&c);
+    o.setUserIndex(kOwnerCollider);
+    o.setWorldTransform(bt::pose(pos, rot));
+    c.group_ = groupOf(c);
+    int flags = o.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (c.group_ == kStatic || c.group_ == kTriggerStill) {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+        o.setCollisionFlags(flags);
+        // Sleeping scenery is skipped by the per-step bounds update; it never wakes by itself.
+        o.forceActivationState(ISLAND_SLEEPING);
+    } else {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        o.setCollisionFlags(flags);
+        o.forceActivationState(DISABLE_DEACTIVATION);
+    }
+    world_->addCollisionObject(&o, c.group_, maskOf(c.group_));
+    c.inWorld_ = true;
+    if (c.attached_ || c.moved_) moving_.push_back(&c);
+}
+
+void PhysicsWorld::removeStandalone(Collider& c) {
+    if (!c.inWorld_) return;
+    world_->removeCollisionObject(c.object_.get());
+    c.inWorld_ = false;
+    if (c.attached_ || c.moved_) std::erase(moving_, &c);
+}
+
+void PhysicsWorld::addBody(Rigidbody& b) {
+    if (b.registered_) return;
+    b.registered_ = true;
+    b.slot_ = bodies_.size();
+    bodies_.push_back(&b);
+    // Colliders already enabled on this object or below now belong to the body, unless a nearer
+    // body sits between them.
+    for (Collider* c : std::vector<Collider*>(colliders_)) {
+        bool below = false;
+        for (GameObject* g = c->gameObject(); g; g = g->parent()) {
+            Rigidbody* nearest = g->GetComponent<Rigidbody>();
+            if (nearest && nearest->registered_) {
+                below = nearest == &b;
+                break;
+            }
+        }
+        if (below) {
+            detachCollider(*c);
+            placeCollider(*c);
+        }
+    }
+    rebuildBody(b);
+}
+
+void PhysicsWorld::removeBody(Rigidbody& b) {
+    if (!b.registered_) return;
+    b.registered_ = false;
+    if (b.inWorld_) {
+        world_->removeRigidBody(b.body_.get());
+        b.inWorld_ = false;
+    }
+    Rigidbody* last = bodies_.back();
+    bodies_[b.slot_] = last;
+    last->slot_ = b.slot_;
+    bodies_.pop_back();
+    // Its colliders fall back to a body further up, or become scenery.
+    for (Collider* c : b.colliders_) {
+        c->body_ = nullptr;
+        c->childIndex_ = -1;
+    }
+    b.colliders_.clear();
+    for (Collider* c : std::vector<Collider*>(colliders_)) {
+        if (c->attached_ != &b) continue;
+        removeStandalone(*c);
+        c->shape_.reset();
+        placeCollider(*c);
+    }
+    b.body_->setCollisionShape(&emptyShape());
+    b.compound_.reset();
+}
+
+void PhysicsWorld::bodyChanged(Rigidbody& b) {
+    if (!b.registered_) return;
+    // Triggers and meshes of the body change group with the kinematic flag.
+    for (Collider* c : colliders_)
+        if (c->attached_ == &b && c->inWorld_ && c->group_ != groupOf(*c)) {
+            removeStandalone(*c);
+            addStandalone(*c);
+        }
+    rebuildBody(b);
+}
+
+void PhysicsWorld::rebuildBody(Rigidbody& b) {
+    btRigidBody& rb = *b.body_;
+    if (b.inWorld_) {
+        world_->removeRigidBody(&rb);
+        b.inWorld_ = false;
+    }
+    if (!b.registered_) return;
+
+    const Transform* t = b.transform();
+    Vector3 pos = t->position();
+    Quaternion rot = t->rotation();
+    Quaternion inv = Quat::Inverse(rot);
+    b.cachedPos_ = pos;
+    b.cachedRot_ = rot;
+    b.cachedScale_ = t->lossyScale();
+
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders_.size()));
+    for (size_t i = 0; i < b.colliders_.size(); ++i) {
+        Collider& c = *b.colliders_[i];
+        Vector3 cpos, cscale;
+        Quaternion crot;
+        c.worldPose(cpos, crot, cscale);
+        if (!c.shape_ || cscale != c.cachedScale_) c.shape_ = c.createShape(cscale);
+        c.cachedScale_ = cscale;
+        c.cachedPos_ = inv * (cpos - pos);
+        c.cachedRot_ = inv * crot;
+        c.childIndex_ = static_cast<int>(i);
+        compound->addChildShape(bt::pose(c.cachedPos_, c.cachedRot_), c.shape_.get());
+    }
+    bool hasShape = compound->getNumChildShapes() > 0;
+    rb.setCollisionShape(hasShape ? static_cast<btCollisionShape*>(compound.get()) : &emptyShape());
+    b.compound_ = std::move(compound);
+    rb.setUserPointer(&b);
+    rb.setUserIndex(kOwnerBody);
+    rb.setWorldTransform(bt::pose(pos, rot));
+    rb.setInterpolationWorldTransform(rb.getWorldTransform());
+    rb.setDamping(0, 0);  // drag is applied before each step with the engine's formula
+
+    int flags = rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    int group;
+    if (b.isKinematic_) {
+        rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb.setMassProps(0, btVector3(0, 0, 0));
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+        group = kKinematic;
+    } else {
+        rb.setCollisionFlags(flags);
+        btVector3 inertia(0, 0, 0);
+        if (hasShape) {
+            b.compound_->calculateLocalInertia(b.mass_, inertia);
+        } else {
+            float i = 0.1f * b.mass_;  // a 0.5 m solid sphere
+            inertia = btVector3(i, i, i);
+        }
+        rb.setMassProps(b.mass_, inertia);
+        if (b.wasKinematic_) {
+            // Released from animation: it starts at rest rather than with the last keyed motion.
+            rb.setLinearVelocity(btVector3(0, 0, 0));
+            rb.setAngularVelocity(btVector3(0, 0, 0));
+        }
+        rb.forceActivationState(ACTIVE_TAG);
+        rb.activate(true);
+        group = kDynamic;
+    }
+    b.wasKinematic_ = b.isKinematic_;
+    rb.updateInertiaTensor();
+
+    uint32_t k = b.constraints_;
+    rb.setLinearFactor(btVector3((k & kFreezePositionX) ? 0 : 1, (k & kFreezePositionY) ? 0 : 1,
+                                 (k & kFreezePositionZ) ? 0 : 1));
+    rb.setAngularFactor(btVector3((k & kFreezeRotationX) ? 0 : 1, (k & kFreezeRotationY) ? 0 : 1,
+                                  (k & kFreezeRotationZ) ? 0 : 1));
+
+    int rbFlags = rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+    if (!b.useGravity_) rbFlags |= BT_DISABLE_WORLD_GRAVITY;
+    rb.setFlags(rbFlags);
+    rb.setGravity(b.useGravity_ ? world_->getGravity() : btVector3(0, 0, 0));
+
+    world_->addRigidBody(&rb, hasShape ? group : kNone, hasShape ? maskOf(group) : kNone);
+    b.inWorld_ = true;
+}
+
+// ---- transforms ------------------------------------------------------------------------------
+
+void PhysicsWorld::syncTransforms(bool full) {
+    if (full) {
+        for (size_t i = 0; i < colliders_.size(); ++i)
+            if (colliders_[i]->inWorld_) syncCollider(*colliders_[i]);
+    } else {
+        // syncCollider may re-add a collider, which reorders this list: walk a copy.
+        std::vector<Collider*> moving(moving_);
+        for (Collider* c : moving)
+            if (c->inWorld_) syncCollider(*c);
+    }
+    for (Rigidbody* b : bodies_) syncBody(*b);
+}
+
+void PhysicsWorld::syncForQuery() {
+    // Steps do not count: the frame's updates run after them and may move anything.
+    bool full = Time::frameCount() != lastFullSync_;
+    lastFullSync_ = Time::frameCount();
+    syncTransforms(full);
+}
+
+void PhysicsWorld::syncCollider(Collider& c) {
+    Vector3 pos, scale;
+    Quaternion rot;
+    c.worldPose(pos, rot, scale);
+    if (pos == c.cachedPos_ && rot == c.cachedRot_ && scale == c.cachedScale_) return;
+    if (!c.moved_ || scale != c.cachedScale_) {
+        // Moved scenery changes group (and joins the per-query list); a new scale a new shape.
+        removeStandalone(c);
+        c.moved_ = true;
+        addStandalone(c);
+        return;
+    }
+    c.cachedPos_ = pos;
+    c.cachedRot_ = rot;
+    c.object_->setWorldTransform(bt::pose(pos, rot));
+    world_->updateSingleAabb(c.object_.get());
+}
+
+void PhysicsWorld::syncBody(Rigidbody& b) {
+    if (!b.inWorld_) return;
+    const Transform* t = b.transform();
+    Vector3 pos = t->position();
+    Quaternion rot = t->rotation();
+    if (t->lossyScale() != b.cachedScale_) {
+        rebuildBody(b);
+        return;
+    }
+    btRigidBody& rb = *b.body_;
+    bool moved = pos != b.cachedPos_ || rot != b.cachedRot_;
+    if (moved) {
+        b.cachedPos_ = pos;
+        b.cachedRot_ = rot;
+        rb.setWorldTransform(bt::pose(pos, rot));
+        // A kinematic body keeps its previous pose as the interpolation start, so the step turns
+        // the move into a velocity; a dynamic body set by hand is teleported.
+        if (!b.isKinematic_) {
+            rb.setInterpolationWorldTransform(rb.getWorldTransform());
+            rb.activate(true);
+        }
+    }
+    Quaternion inv = Quat::Inverse(rot);
+    bool childMoved = false;
+    for (Collider* c : b.colliders_) {
+        Vector3 cpos, cscale;
+        Quaternion crot;
+        c->worldPose(cpos, crot, cscale);
+        if (cscale != c->cachedScale_) {
+            rebuildBody(b);
+            return;
+        }
+        Vector3 lp = inv * (cpos - pos);
+        Quaternion lr = inv * crot;
+        if (lp == c->cachedPos_ && lr == c->cachedRot_) continue;
+        c->cachedPos_ = lp;
+        c->cachedRot_ = lr;
+        b.compound_->updateChildTransform(c->childIndex_, bt::pose(lp, lr), false);
+        childMoved = true;
+    }
+    if (childMoved) b.compound_->recalculateLocalAabb();
+    if (moved || childMoved) world_->updateSingleAabb(&rb);
+}
+
+void PhysicsWorld::pullBodies() {
+    for (Rigidbody* b : bodies_) {
+        if (b->isKinematic_ || !b->inWorld_ || !b->body_->isActive()) continue;
+        const btTransform& w = b->body_->getWorldTransform();
+        Transform* t = b->transform();
+        t->setPosition(bt::vec(w.getOrigin()));
+        t->setRotation(bt::quat(w.getRotation()));
+        // Cache what the Transform reads back, so rounding in its parent chain is not a "move".
+        b->cachedPos_ = t->position();
+        b->cachedRot_ = t->rotation();
+    }
+}
+
+// ---- step and contacts -----------------------------------------------------------------------
+
+void PhysicsWorld::onFixedStep() { step(Time::fixedDeltaTime()); }
+
+void PhysicsWorld::step(float dt) {
+    if (!(dt > 0)) return;
+    syncTransforms();
+    for (Rigidbody* b : bodies_) {
+        btRigidBody& rb = *b->body_;
+        if (b->isKinematic_ || !b->inWorld_) continue;
+        b->stepStartVelocity_ = bt::vec(rb.getLinearVelocity());
+        if (b->drag_ > 0) rb.setLinearVelocity(rb.getLinearVelocity() / (1.0f + dt * b->drag_));
+        if (b->angularDrag_ > 0)
+            rb.setAngularVelocity(rb.getAngularVelocity() / (1.0f + dt * b->angularDrag_));
+    }
+    world_->stepSimulation(dt, 0, dt);
+    pullBodies();
+    collectContacts();
+    deliver();
+}
+
+bool PhysicsWorld::PairLess::operator()(const PairKey& a, const PairKey& b) const {
+    uint64_t a1 = a.first->GetInstanceID(), b1 = b.first->GetInstanceID();
+    if (a1 != b1) return a1 < b1;
+    return a.second->GetInstanceID() < b.second->GetInstanceID();
+}
+
+void PhysicsWorld::collectContacts() {
+    struct Touch {
+        float minDistance = 1e30f;
+        std::vector<ContactPoint> points;  // oriented for the first collider of the key
+    };
+    std::map<PairKey, Touch, PairLess> now;
+    int count = dispatcher_->getNumManifolds();
+    for (int m = 0; m < count; ++m) {
+        btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
+        int n = manifold->getNumContacts();
+        if (n == 0) continue;
+        const btCollisionObject* o0 = manifold->getBody0();
+        const btCollisionObject* o1 = manifold->getBody1();
+        for (int j = 0; j < n; ++j) {
+            const btManifoldPoint& p = manifold->getContactPoint(j);
+            Collider* c0 = colliderOf(o0, p.m_index0);
+            Collider* c1 = colliderOf(o1, p.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            if (c0->attached_ && c0->attached_ == c1->attached_) continue;  // same body
+            bool swapped = c1->GetInstanceID() < c0->GetInstanceID();
+            PairKey key = swapped ? PairKey{c1, c0} : PairKey{c0, c1};
+            Touch& touch = now[key];
+            touch.minDistance = std::min(touch.minDistance, p.getDistance());
+            // Bullet's normal points from body 1 to body 0.
+            Vector3 normal = bt::vec(p.m_normalWorldOnB);
+            ContactPoint cp;
+            cp.point = (bt::vec(p.getPositionWorldOnA()) + bt::vec(p.getPositionWorldOnB())) * 0.5f;
+            cp.normal = swapped ? -normal : normal;
+            cp.separation = p.getDistance();
+            cp.thisCollider = key.first;
+            cp.otherCollider = key.second;
+            touch.points.push_back(cp);
+        }
+    }
+
+    auto qualifies = [](const PairKey& k) {
+        Collider* a = k.first;
+        Collider* b = k.second;
+        if (a->isTrigger() || b->isTrigger())
+            return a->attached_ || a->moved_ || b->attached_ || b->moved_;
+        return isDynamic(a->attached_) || isDynamic(b->attached_);
+    };
+    auto velocityOf = [](const Rigidbody* b) {
+        if (!b) return Vec3::Zero();
+        return b->isKinematic_ ? b->velocity() : b->stepStartVelocity_;
+    };
+    auto makeEvent = [&](Event::Type type, Collider* a, Collider* b, const std::vector<ContactPoint>* pts) {
+        Event e{type, a, b, a->attached_, b->attached_, {}, {}};
+        e.forA.collider = b;
+        e.forA.gameObject = b->gameObject();
+        e.forA.transform = b->transform();
+        e.forA.rigidbody = b->attached_;
+        e.forB.collider = a;
+        e.forB.gameObject = a->gameObject();
+        e.forB.transform = a->transform();
+        e.forB.rigidbody = a->attached_;
+        if (type == Event::CollisionEnter || type == Event::CollisionExit) {
+            Vector3 rel = velocityOf(b->attached_) - velocityOf(a->attached_);
+            e.forA.relativeVelocity = rel;
+            e.forB.relativeVelocity = -rel;
+        }
+        if (pts) {
+            for (const ContactPoint& p : *pts) {
+                e.forA.contacts.push_back(p);
+                ContactPoint q = p;
+                q.normal = -p.normal;
+                std::swap(q.thisCollider, q.otherCollider);
+                e.forB.contacts.push_back(q);
+            }
+        }
+        return e;
+    };
+
+    // Separated pairs, and pairs that stopped qualifying (a body turned kinematic).
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        auto found = now.find(it->first);
+        if (found != now.end() && qualifies(it->first) &&
+            (it->first.first->isTrigger() || it->first.second->isTrigger()) == it->second.trigger) {
+            ++it;
+            continue;
+        }
+        auto type = it->second.trigger ? Event::TriggerExit : Event::CollisionExit;
+        events_.push_back(makeEvent(type, it->first.first, it->first.second, nullptr));
+        it = pairs_.erase(it);
+    }
+    // New pairs start only on actual touch; once started, any kept manifold point keeps them, so
+    // a resting contact hovering around zero distance does not flicker.
+    for (auto& [key, touch] : now) {
+        if (pairs_.count(key) || touch.minDistance > 0 || !qualifies(key)) continue;
+        bool trigger = key.first->isTrigger() || key.second->isTrigger();
+        pairs_[key] = PairState{trigger};
+        events_.push_back(makeEvent(trigger ? Event::TriggerEnter : Event::CollisionEnter, key.first,
+                                    key.second, trigger ? nullptr : &touch.points));
+    }
+}
+
+namespace {
+
+// Snapshot of the listeners first: a callback may add or destroy components.
+void notify(GameObject* g, const std::function<void(ContactListener&)>& call) {
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : g->components())
+        if (dynamic_cast<ContactListener*>(c.get())) targets.emplace_back(c.get());
+    for (auto& r : targets)
+        if (Component* c = r.get()) call(*dynamic_cast<ContactListener*>(c));
+}
+
+}  // namespace
+
+void PhysicsWorld::deliver() {
+    std::vector<Event> events;
+    events.swap(events_);
+    for (Event& e : events) {
+        for (int side = 0; side < 2; ++side) {
+            Ref<Collider>& self = side == 0 ? e.a : e.b;
+            Ref<Collider>& other = side == 0 ? e.b : e.a;
+            Ref<Rigidbody>& body = side == 0 ? e.bodyA : e.bodyB;
+            const Collision& data = side == 0 ? e.forA : e.forB;
+            if (!self || !other) break;
+            std::vector<Ref<GameObject>> receivers{self->gameObject()};
+            if (body && body->gameObject() != self->gameObject()) receivers.emplace_back(body->gameObject());
+            for (Ref<GameObject>& g : receivers) {
+                if (!g || !other) continue;
+                switch (e.type) {
+                    case Event::CollisionEnter:
+                        notify(g, [&](ContactListener& l) { l.OnCollisionEnter(data); });
+                        if (g && other) g->SendMessage("OnCollisionEnter", data);
+                        break;
+                    case Event::CollisionExit:
+                        notify(g, [&](ContactListener& l) { l.OnCollisionExit(data); });
+                        if (g && other) g->SendMessage("OnCollisionExit", data);
+                        break;
+                    case Event::TriggerEnter: {
+                        Collider* o = other.get();
+                        notify(g, [&](ContactListener& l) { if (other) l.OnTriggerEnter(*other); });
+                        if (g && other) g->SendMessage("OnTriggerEnter", o);
+                        break;
+                    }
+                    case Event::TriggerExit: {
+                        Collider* o = other.get();
+                        notify(g, [&](ContactListener& l) { if (other) l.OnTriggerExit(*other); });
+                        if (g && other) g->SendMessage("OnTriggerExit", o);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
+void PhysicsWorld::dropPairsOf(const Collider* c) {
+    for (auto it = pairs_.begin(); it != pairs_.end();)
+        it = (it->first.first == c || it->first.second == c) ? pairs_.erase(it) : std::next(it);
+}
+
+void PhysicsWorld::onReset() {
+    for (Collider* c : colliders_) {
+        removeStandalone(*c);
+        c->registered_ = false;
+        c->body_ = nullptr;
+        c->attached_ = nullptr;
+        c->moved_ = false;
+        c->shape_.reset();
+    }
+    for (Rigidbody* b : bodies_) {
+        if (b->inWorld_) world_->removeRigidBody(b->body_.get());
+        b->inWorld_ = false;
+        b->registered_ = false;
+        b->colliders_.clear();
+        b->body_->setCollisionShape(&emptyShape());
+        b->compound_.reset();
+    }
+    colliders_.clear();
+    moving_.clear();
+    lastFullSync_ = -1;
+    bodies_.clear();
+    pairs_.clear();
+    events_.clear();
+    world_->setGravity(btVector3(0, -9.81f, 0));
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#pragma once
+// PhysicsWorld: the Bullet world behind colliders and bodies, a FrameSystem stepped once per fixed
+// step (Time::fixedDeltaTime, gravity (0, -9.81, 0)). Before every step and every query it pushes
+// the poses of colliders and bodies whose Transform changed; after a step it pulls dynamic bodies
+// back to their Transforms, then delivers contacts.
+//
+// Contact rules:
+// - Collision enter/exit: two solid colliders touching, at least one on a non-kinematic body.
+// - Trigger enter/exit: a trigger overlapping another collider (solid or trigger) where at least
+//   one side is on a rigid body (kinematic allowed) or is a collider that has been moved through
+//   its Transform since it was enabled. Scenery that never moved never triggers anything.
+// - Each is delivered once when the pair starts touching and once when it separates, to the
+//   components of each collider's object and, when different, of its body's object: first as
+//   ContactListener calls, then as the named messages "OnCollisionEnter" (const Collision&),
+//   "OnCollisionExit", "OnTriggerEnter" (Collider*), "OnTriggerExit". A pair whose collider is
+//   disabled or destroyed is dropped without an exit. All events of a step are collected before
+//   any is delivered, so callbacks may destroy objects or disable colliders freely.
+
+#include "engine/core/World.h"
+#include "engine/math/Vector.h"
+#include "engine/physics/Collision.h"
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btCollisionWorld;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btSequentialImpulseConstraintSolver;
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+class PhysicsWorld final : public FrameSystem {
+public:
+    // Always there (queries work without install); install() makes the World step it. Idempotent.
+    static PhysicsWorld& instance();
+    static void install();
+
+    Vector3 gravity() const;
+    void setGravity(const Vector3& g);
+
+    // Pushes changed Transforms to Bullet. Steps and the first query of a frame check every
+    // collider; later queries in the same frame check bodies, their colliders and the colliders
+    // that ever moved, so thousands of still props cost nothing per query. `full` forces the
+    // complete check (Physics::SyncTransforms), e.g. after moving scenery for the first time
+    // between two queries of one frame.
+    void syncTransforms(bool full = true);
+    void syncForQuery();
+    // One step of `dt` seconds with contacts delivered; onFixedStep calls it with the fixed step.
+    void step(float dt);
+
+    void onFixedStep() override;
+    void onReset() override;
+
+    // --- for colliders, bodies and queries ---
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void colliderChanged(Collider& c);  // shape size or trigger flag
+    void addBody(Rigidbody& b);
+    void removeBody(Rigidbody& b);
+    void bodyChanged(Rigidbody& b);
+    btCollisionWorld& bulletWorld();
+    // The collider behind a Bullet object and, for compounds, child index (-1 otherwise).
+    static Collider* colliderOf(const btCollisionObject* object, int childIndex);
+    size_t colliderCount() const { return colliders_.size(); }
+
+private:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    void placeCollider(Collider& c);
+    void detachCollider(Collider& c);
+    void rebuildBody(Rigidbody& b);
+    void addStandalone(Collider& c);
+    void removeStandalone(Collider& c);
+    int groupOf(const Collider& c) const;
+    void syncCollider(Collider& c);
+    void syncBody(Rigidbody& b);
+    void pullBodies();
+    void collectContacts();
+    void deliver();
+    void dropPairsOf(const Collider* c);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+    std::vector<Collider*> colliders_;
+    std::vector<Collider*> moving_;  // separate objects on a body or moved once: checked per query
+    int64_t lastFullSync_ = -1;      // frame of the last complete check
+    std::vector<Rigidbody*> bodies_;
+
+    struct PairState {
+        bool trigger = false;
+    };
+    // Ordered by instance id (first < second), so events come in creation order, run after run.
+    using PairKey = std::pair<Collider*, Collider*>;
+    struct PairLess {
+        bool operator()(const PairKey& a, const PairKey& b) const;
+    };
+    std::map<PairKey, PairState, PairLess> pairs_;
+
+    struct Event;
+    std::vector<Event> events_;
+};
+
+}  // namespace engine

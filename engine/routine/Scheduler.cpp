@@ -141,18 +141,25 @@ bool Scheduler::isRunning(RoutineHandle handle) const {
 }
 
 void Scheduler::collect() {
-    if (!dirty_ || resuming_ > 0) return;
-    dirty_ = false;
+    // Freeing a frame runs destructors, which may stop other routines: never re-enter, and go
+    // round again for what they stopped.
+    if (!dirty_ || resuming_ > 0 || collecting_) return;
+    collecting_ = true;
     // A stopped routine that is mid-step (it stopped itself) is freed once it reaches its wait.
-    auto dead = [](const std::unique_ptr<RoutineState>& s) { return s->stopped && !s->running; };
-    for (auto& s : states_)
-        if (dead(s)) {
-            byId_.erase(s->id);
+    while (dirty_) {
+        dirty_ = false;
+        // Index loop: a destructor may start a routine, which appends a state.
+        for (size_t i = 0; i < states_.size(); ++i) {
+            RoutineState& st = *states_[i];
+            if (!st.stopped || st.running || !st.top) continue;
+            byId_.erase(st.id);
             // Destroying the top frame also frees the nested routines it was awaiting.
-            Routine::Handle top = std::exchange(s->top, {});
-            if (top) top.destroy();
+            Routine::Handle top = std::exchange(st.top, {});
+            top.destroy();
         }
-    std::erase_if(states_, dead);
+    }
+    std::erase_if(states_, [](const std::unique_ptr<RoutineState>& st) { return !st->top; });
+    collecting_ = false;
 }
 
 void Scheduler::reset() {

@@ -58,6 +58,7 @@ private:
     uint64_t eofSerial_ = 0;
     bool dirty_ = false;  // some states finished or stopped and wait to be freed
     int resuming_ = 0;
+    bool collecting_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// Turns the raw events queued through InputFeed into this frame's Input state, at the start of
+// the input phase (register it after any system that feeds it in onInput, such as an input
+// script, so their events count in the same frame).
+//
+// An event that would undo a change made earlier in the same frame (a finger lifted in the frame
+// it touched down, a key released in the frame it was pressed) waits for the next frame, and so
+// does everything queued after it: each Began, Ended, Down and Up is seen for one whole frame, in
+// the order the events came.
+
+#include "engine/core/World.h"
+#include "engine/input/InputFeed.h"
+#include "engine/input/Touch.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class InputSystem final : public FrameSystem, public InputFeed {
+public:
+    // Two touches at most this far apart in time (real seconds) and space (pixels) count as
+    // repeated taps.
+    static constexpr double kTapInterval = 0.3;
+    static constexpr float kTapSlop = 40.0f;
+
+    void fingerDown(int fingerId, Vector2 position) override;
+    void fingerMove(int fingerId, Vector2 position) override;
+    void fingerUp(int fingerId, Vector2 position) override;
+    void fingerCancel(int fingerId) override;
+    void mouseMove(Vector2 position) override;
+    void mouseButton(int button, bool down, Vector2 position) override;
+    void mouseWheel(Vector2 delta) override;
+    void key(std::string_view name, bool down) override;
+
+    void onInput() override;
+    void onReset() override;
+
+    size_t queuedEvents() const { return queue_.size(); }
+
+private:
+    enum class Kind {
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        FingerCancel,
+        MouseMove,
+        MouseButton,
+        Wheel,
+        Key
+    };
+    struct Event {
+        Kind kind;
+        int id = 0;  // finger or button
+        Vector2 position{0.0f, 0.0f};
+        bool down = false;
+        std::string key;
+    };
+    struct Finger {
+        Touch touch;
+        Vector2 startOfFrame{0.0f, 0.0f};
+    };
+
+    void beginFrame();
+    bool apply(const Event& e);  // false: the event has to wait for the next frame
+    void endFrame();
+    void begin(Finger& f, int id, Vector2 position);
+    void end(Finger& f, Vector2 position, TouchPhase phase);
+    Finger* findFinger(int id);
+
+    std::vector<Event> queue_;
+    std::vector<Finger> fingers_;  // real touches, in the order they began
+    std::optional<Finger> mouseFinger_;
+    struct LastTap {
+        Vector2 position;
+        double endTime;
+        int count;
+    };
+    std::optional<LastTap> lastTap_;
+};
+
+}  // namespace engine

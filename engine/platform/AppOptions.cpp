@@ -1,0 +1,178 @@
+#include "engine/platform/AppOptions.h"
+
+#include "engine/platform/Resources.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxWindowSide = 16384;
+
+struct Failure {
+    std::string message;
+};
+
+template <class T>
+std::optional<T> ParseNumber(const std::string& s) {
+    T value{};
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return value;
+}
+
+int64_t Count(const std::string& flag, const std::string& value, int64_t max) {
+    auto n = ParseNumber<int64_t>(value);
+    if (!n) throw Failure{fmt::format("{}: \"{}\" is not a whole number", flag, value)};
+    if (*n < 0) throw Failure{fmt::format("{}: must not be negative, not {}", flag, *n)};
+    if (*n > max) throw Failure{fmt::format("{}: must be at most {}, not {}", flag, max, *n)};
+    return *n;
+}
+
+std::pair<int, int> WindowSize(const std::string& flag, const std::string& value) {
+    auto x = value.find('x');
+    std::optional<int> w, h;
+    if (x != std::string::npos) {
+        w = ParseNumber<int>(value.substr(0, x));
+        h = ParseNumber<int>(value.substr(x + 1));
+    }
+    if (!w || !h)
+        throw Failure{fmt::format("{}: \"{}\" is not WIDTHxHEIGHT (like 540x960)", flag, value)};
+    if (*w < 1 || *h < 1 || *w > kMaxWindowSide || *h > kMaxWindowSide)
+        throw Failure{
+            fmt::format("{}: each side must be 1..{}, not {}", flag, kMaxWindowSide, value)};
+    return {*w, *h};
+}
+
+}  // namespace
+
+std::optional<int64_t> AppOptions::frameLimit() const {
+    if (frames) return frames;
+    if (headless) return kDefaultHeadlessFrames;
+    return std::nullopt;
+}
+
+ParsedArgs ParseArgs(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+    return ParseArgs(args);
+}
+
+ParsedArgs ParseArgs(const std::vector<std::string>& args) {
+    ParsedArgs result;
+    AppOptions& o = result.options;
+    std::set<std::string> seen;
+    try {
+        for (size_t i = 0; i < args.size(); ++i) {
+            std::string flag = args[i];
+            std::optional<std::string> inlineValue;
+            if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+                inlineValue = flag.substr(eq + 1);
+                flag.resize(eq);
+            }
+            if (flag.rfind("--", 0) != 0 && flag != "-h")
+                throw Failure{fmt::format("unexpected argument \"{}\"", flag)};
+            if (!seen.insert(flag).second) throw Failure{fmt::format("{}: given twice", flag)};
+
+            auto value = [&]() -> std::string {
+                if (inlineValue) {
+                    if (inlineValue->empty())
+                        throw Failure{fmt::format("{}: the value is empty", flag)};
+                    return *inlineValue;
+                }
+                if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
+                    throw Failure{fmt::format("{}: missing value", flag)};
+                if (args[i + 1].empty()) throw Failure{fmt::format("{}: the value is empty", flag)};
+                return args[++i];
+            };
+            auto noValue = [&] {
+                if (inlineValue) throw Failure{fmt::format("{}: takes no value", flag)};
+            };
+
+            if (flag == "--help" || flag == "-h") {
+                noValue();
+                o.help = true;
+            } else if (flag == "--headless") {
+                noValue();
+                o.headless = true;
+            } else if (flag == "--autoplay") {
+                noValue();
+                o.autoplay = true;
+            } else if (flag == "--scene") {
+                o.scene = value();
+                if (auto why = Resources::ValidateName(o.scene))
+                    throw Failure{
+                        fmt::format("--scene: \"{}\" is not a scene name: {}", o.scene, *why)};
+            } else if (flag == "--data-dir") {
+                o.dataDir = value();
+            } else if (flag == "--frames") {
+                o.frames = Count(flag, value(), std::numeric_limits<int64_t>::max());
+            } else if (flag == "--dt") {
+                std::string v = value();
+                auto dt = ParseNumber<double>(v);
+                if (!dt || !std::isfinite(*dt))
+                    throw Failure{fmt::format("--dt: \"{}\" is not a number", v)};
+                if (*dt <= 0.0 || *dt > 1.0)
+                    throw Failure{
+                        fmt::format("--dt: must be more than 0 and at most 1 second, not {}", v)};
+                o.dt = *dt;
+            } else if (flag == "--seed") {
+                o.seed = static_cast<uint32_t>(
+                    Count(flag, value(), std::numeric_limits<uint32_t>::max()));
+            } else if (flag == "--input") {
+                o.inputScript = value();
+            } else if (flag == "--dump") {
+                o.dumpFile = value();
+            } else if (flag == "--screenshot") {
+                o.screenshotFile = value();
+            } else if (flag == "--screenshot-frame") {
+                o.screenshotFrame = Count(flag, value(), std::numeric_limits<int64_t>::max());
+            } else if (flag == "--config-url") {
+                o.configUrl = value();
+                if (o.configUrl.rfind("https://", 0) != 0 && o.configUrl.rfind("http://", 0) != 0)
+                    throw Failure{
+                        fmt::format("--config-url: \"{}\" is not an http(s) address", o.configUrl)};
+            } else if (flag == "--window") {
+                o.window = WindowSize(flag, value());
+            } else {
+                throw Failure{fmt::format("{}: unknown flag", flag)};
+            }
+        }
+        if (o.screenshotFrame && o.screenshotFile.empty())
+            throw Failure{"--screenshot-frame: needs --screenshot FILE"};
+    } catch (const Failure& f) {
+        result.error = f.message;
+    }
+    return result;
+}
+
+std::string UsageText() {
+    return fmt::format(
+        "usage: sniper [options]\n"
+        "  --headless               no window, no audio device, fixed frame time\n"
+        "  --scene NAME             start in that scene (default: the start scene)\n"
+        "  --data-dir DIR           persistent data folder (default: the user's preference "
+        "folder)\n"
+        "  --frames N               stop after N frames (headless default: {})\n"
+        "  --dt S                   frame time in headless mode, 0 < S <= 1 (default: 1/60)\n"
+        "  --seed N                 seed of the game's random numbers (headless default: {})\n"
+        "  --input FILE             play a JSON input script (docs/input-scripts.md)\n"
+        "  --dump FILE              at exit, write the whole scene state as JSON\n"
+        "  --screenshot FILE        write a PNG of one frame\n"
+        "  --screenshot-frame N     the frame to take (default: the last)\n"
+        "  --autoplay               let the bot play\n"
+        "  --config-url URL         where the remote configuration is fetched from\n"
+        "  --window WxH             window (and headless screen) size in pixels (default: "
+        "540x960)\n"
+        "  --help                   this text\n"
+        "exit codes: 0 done, 1 failure, 2 bad arguments, 3 bad content\n",
+        AppOptions::kDefaultHeadlessFrames, AppOptions::kDefaultHeadlessSeed);
+}
+
+}  // namespace engine

@@ -1,0 +1,233 @@
+#include "engine/platform/Application.h"
+
+#include "engine/core/ContentError.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/math/Random.h"
+#include "engine/platform/HeadlessBackend.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Resources.h"
+#include "engine/platform/ScriptedInput.h"
+#include "engine/scene/Dump.h"
+#include "engine/scene/SceneManager.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace engine {
+
+namespace {
+
+Application::BackendFactory& WindowFactory() {
+    static Application::BackendFactory f;
+    return f;
+}
+Application::ScreenshotTaker& Screenshots() {
+    static Application::ScreenshotTaker t;
+    return t;
+}
+AppOptions& Current() {
+    static AppOptions o;
+    return o;
+}
+
+// A failure that is not the content's fault: exit code 1 with this message.
+struct RunFailure {
+    std::string message;
+};
+
+std::string OneLine(std::string s) {
+    for (char& c : s)
+        if (c == '\n' || c == '\r') c = ' ';
+    return s;
+}
+
+// Systems the run installed leave the World with it, whatever way the run ends.
+class SystemsGuard {
+public:
+    ~SystemsGuard() {
+        for (auto* s : systems_) World::instance().removeSystem(s);
+    }
+    void add(FrameSystem* s) {
+        World::instance().addSystem(s);
+        systems_.push_back(s);
+    }
+
+private:
+    std::vector<FrameSystem*> systems_;
+};
+
+class BackendGuard {
+public:
+    explicit BackendGuard(PlatformBackend& b) : backend_(b) {}
+    ~BackendGuard() { backend_.shutdown(); }
+    BackendGuard(const BackendGuard&) = delete;
+    BackendGuard& operator=(const BackendGuard&) = delete;
+
+private:
+    PlatformBackend& backend_;
+};
+
+void WriteDump(const std::string& file) {
+    const std::string text = DumpState().dump(2) + "\n";
+    const std::filesystem::path target(file);
+    std::filesystem::path temp = target;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) throw RunFailure{fmt::format("--dump: cannot write {}", temp.string())};
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+            throw RunFailure{fmt::format("--dump: cannot write {}", temp.string())};
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        throw RunFailure{
+            fmt::format("--dump: cannot move {} to {}: {}", temp.string(), file, ec.message())};
+    }
+}
+
+int RunOrThrow(const AppOptions& o) {
+    if (!o.screenshotFile.empty() && !Screenshots())
+        throw RunFailure{"--screenshot: this build has no renderer to take screenshots with"};
+
+    std::unique_ptr<PlatformBackend> backend;
+    if (o.headless) {
+        backend = std::make_unique<HeadlessBackend>();
+    } else if (WindowFactory()) {
+        backend = WindowFactory()();
+    }
+    if (!backend) throw RunFailure{"no window backend yet; run with --headless"};
+
+    // The script is content: read it before anything else starts, so a bad one fails fast.
+    std::optional<InputScript> script;
+    if (!o.inputScript.empty()) script = InputScript::Load(o.inputScript);
+
+    if (o.seed)
+        Random::InitState(*o.seed);
+    else if (o.headless)
+        Random::InitState(AppOptions::kDefaultHeadlessSeed);
+    else
+        Random::InitState(std::random_device{}());
+
+    std::filesystem::path dataDir = o.dataDir;
+    if (dataDir.empty()) {
+        std::string why;
+        auto pref = Platform::DefaultDataPath(&why);
+        if (!pref) throw RunFailure{why};
+        dataDir = *pref;
+    }
+    if (auto why = Platform::usePersistentDataPath(dataDir)) throw RunFailure{*why};
+
+    BackendGuard backendGuard(*backend);
+    if (!backend->init(o)) {
+        std::string why = backend->error();
+        throw RunFailure{why.empty() ? "the window backend failed to start" : why};
+    }
+
+    SystemsGuard systems;
+    InputSystem input;
+    std::optional<ScriptedInput> scripted;
+    if (script) {
+        scripted.emplace(std::move(*script), input);
+        systems.add(&*scripted);  // before the InputSystem, so its events count the same frame
+    }
+    systems.add(&input);
+    SceneManager::install();
+
+    SceneManager::instance().LoadSceneNow(o.scene.empty() ? Application::StartScene() : o.scene);
+
+    World& world = World::instance();
+    const auto limit = o.frameLimit();
+    const int64_t shotFrame = o.screenshotFrame.value_or(limit ? *limit - 1 : -1);
+    bool shotTaken = false;
+    int64_t frame = 0;
+    for (; (!limit || frame < *limit) && !world.quitting(); ++frame) {
+        if (!backend->pollEvents(input)) break;
+        world.RunFrame(backend->beginFrame());
+        if (!o.screenshotFile.empty() && frame == shotFrame) {
+            if (auto why = Screenshots()(o.screenshotFile))
+                throw RunFailure{"--screenshot: " + *why};
+            shotTaken = true;
+        }
+        backend->endFrame();
+    }
+
+    world.quit();  // does nothing when the game already quit
+    if (!o.dumpFile.empty()) WriteDump(o.dumpFile);
+    if (!o.screenshotFile.empty() && !shotTaken)
+        throw RunFailure{fmt::format("--screenshot: frame {} was never reached (ran {} frames)",
+                                     shotFrame, frame)};
+    Log::MessageF("ran {} frames", frame);
+    return 0;
+}
+
+}  // namespace
+
+void Application::setWindowBackendFactory(BackendFactory factory) {
+    WindowFactory() = std::move(factory);
+}
+void Application::setScreenshotTaker(ScreenshotTaker taker) { Screenshots() = std::move(taker); }
+const AppOptions& Application::options() { return Current(); }
+
+std::string Application::StartScene() {
+    const std::string file = "config/app.json";
+    nlohmann::json config =
+        nlohmann::json::parse(Resources::ReadText("config/app", ".json"), nullptr, false);
+    if (config.is_discarded()) throw ContentError(file, "", "not valid JSON");
+    if (!config.is_object()) throw ContentError(file, "", "must be a JSON object");
+    auto it = config.find("startScene");
+    if (it == config.end()) throw ContentError(file, "startScene", "missing");
+    if (!it->is_string()) throw ContentError(file, "startScene", "must be a string");
+    std::string name = it->get<std::string>();
+    if (auto why = Resources::ValidateName(name)) throw ContentError(file, "startScene", *why);
+    return name;
+}
+
+int Application::run(const AppOptions& options) {
+    Current() = options;
+    try {
+        return RunOrThrow(options);
+    } catch (const ContentError& e) {
+        std::fprintf(stderr, "%s\n", OneLine(e.what()).c_str());
+        return 3;
+    } catch (const RunFailure& f) {
+        std::fprintf(stderr, "sniper: %s\n", OneLine(f.message).c_str());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sniper: %s\n", OneLine(e.what()).c_str());
+        return 1;
+    } catch (...) {
+        std::fprintf(stderr, "sniper: unknown failure\n");
+        return 1;
+    }
+}
+
+int Application::main(int argc, const char* const* argv) {
+    ParsedArgs args = ParseArgs(argc, argv);
+    if (!args.ok()) {
+        std::fprintf(stderr, "sniper: %s\n%s", OneLine(args.error).c_str(), UsageText().c_str());
+        return 2;
+    }
+    if (args.options.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    return run(args.options);
+}
+
+}  // namespace engine

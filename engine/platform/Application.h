@@ -1,0 +1,39 @@
+#pragma once
+// The app loop of `sniper`: reads the command line, prepares the platform, loads the first scene
+// and runs frames until the frame limit, the user closing the window or World::quit().
+//
+// Exit codes: 0 done, 1 any other failure, 2 bad arguments, 3 bad content (ContentError; its
+// message, one line, goes to stderr).
+
+#include "engine/platform/AppOptions.h"
+#include "engine/platform/PlatformBackend.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Application {
+public:
+    // The window backend, registered by the renderer. Without one, only --headless runs.
+    using BackendFactory = std::function<std::unique_ptr<PlatformBackend>()>;
+    static void setWindowBackendFactory(BackendFactory factory);
+    // Writes a PNG of the frame just rendered; returns why it could not. Registered by the
+    // renderer; without one, --screenshot is refused.
+    using ScreenshotTaker = std::function<std::optional<std::string>(const std::string& file)>;
+    static void setScreenshotTaker(ScreenshotTaker taker);
+
+    // ParseArgs, then --help or run; usage errors print one line naming the flag, then the usage.
+    static int main(int argc, const char* const* argv);
+    // Expects the engine's (and the game's) types registered. Never throws.
+    static int run(const AppOptions& options);
+    // The options of the run in progress (the game reads --autoplay, --config-url from here).
+    static const AppOptions& options();
+
+    // The start scene named by assets/config/app.json {"startScene": "..."}; throws ContentError.
+    static std::string StartScene();
+};
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/platform/AppOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine::test {
+namespace {
+
+struct GoodCase {
+    std::vector<std::string> args;
+    std::function<void(const AppOptions&)> check;
+};
+
+TEST(ParseArgsTest, GoodArgumentListsGiveTheirOptions) {
+    const std::vector<GoodCase> cases = {
+        {{},
+         [](const AppOptions& o) {
+             EXPECT_FALSE(o.headless);
+             EXPECT_DOUBLE_EQ(o.dt, 1.0 / 60.0);
+             EXPECT_FALSE(o.frameLimit()) << "a window runs until closed";
+         }},
+        {{"--headless"}, [](const AppOptions& o) { EXPECT_EQ(o.frameLimit(), 600); }},
+        {{"--headless", "--frames", "0"},
+         [](const AppOptions& o) { EXPECT_EQ(o.frameLimit(), 0); }},
+        {{"--headless", "--scene", "Stage 1", "--frames", "120", "--dt", "0.02", "--seed",
+          "4294967295"},
+         [](const AppOptions& o) {
+             EXPECT_EQ(o.scene, "Stage 1");
+             EXPECT_EQ(o.frames, 120);
+             EXPECT_DOUBLE_EQ(o.dt, 0.02);
+             EXPECT_EQ(o.seed, 4294967295u);
+         }},
+        {{"--dt=1", "--frames=3"},
+         [](const AppOptions& o) {
+             EXPECT_DOUBLE_EQ(o.dt, 1.0);
+             EXPECT_EQ(o.frames, 3);
+         }},
+        {{"--data-dir", "/tmp/x", "--input", "in.json", "--dump", "out.json", "--screenshot",
+          "a.png", "--screenshot-frame", "9", "--autoplay", "--config-url",
+          "https://example.org/c.json", "--window", "720x1280"},
+         [](const AppOptions& o) {
+             EXPECT_EQ(o.dataDir, "/tmp/x");
+             EXPECT_EQ(o.inputScript, "in.json");
+             EXPECT_EQ(o.dumpFile, "out.json");
+             EXPECT_EQ(o.screenshotFile, "a.png");
+             EXPECT_EQ(o.screenshotFrame, 9);
+             EXPECT_TRUE(o.autoplay);
+             EXPECT_EQ(o.configUrl, "https://example.org/c.json");
+             ASSERT_TRUE(o.window);
+             EXPECT_EQ(o.window->first, 720);
+             EXPECT_EQ(o.window->second, 1280);
+         }},
+        {{"--help"}, [](const AppOptions& o) { EXPECT_TRUE(o.help); }},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const auto& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        ParsedArgs r = ParseArgs(c.args);
+        ASSERT_TRUE(r.ok()) << r.error;
+        c.check(r.options);
+    }
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    std::string fragment;  // the error names the flag and the problem
+};
+
+TEST(ParseArgsTest, BadArgumentListsAreRefusedNamingTheFlag) {
+    const std::vector<BadCase> cases = {
+        {{"--fast"}, "--fast: unknown flag"},
+        {{"headless"}, "unexpected argument \"headless\""},
+        {{"--frames"}, "--frames: missing value"},
+        {{"--frames", "--headless"}, "--frames: missing value"},
+        {{"--frames", "ten"}, "--frames: \"ten\" is not a whole number"},
+        {{"--frames", "10x"}, "--frames: \"10x\" is not a whole number"},
+        {{"--frames", "-1"}, "--frames: must not be negative"},
+        {{"--frames", "99999999999999999999"},
+         "--frames: \"99999999999999999999\" is not a whole number"},
+        {{"--dt", "0"}, "--dt: must be more than 0"},
+        {{"--dt", "-0.1"}, "--dt: must be more than 0"},
+        {{"--dt", "1.5"}, "--dt: must be more than 0 and at most 1"},
+        {{"--dt", "nan"}, "--dt: \"nan\" is not a number"},
+        {{"--dt", "fast"}, "--dt: \"fast\" is not a number"},
+        {{"--dt="}, "--dt: the value is empty"},
+        {{"--seed", "-2"}, "--seed: must not be negative"},
+        {{"--seed", "4294967296"}, "--seed: must be at most 4294967295"},
+        {{"--screenshot-frame", "-1", "--screenshot", "a.png"},
+         "--screenshot-frame: must not be negative"},
+        {{"--screenshot-frame", "3"}, "--screenshot-frame: needs --screenshot"},
+        {{"--window", "720"}, "--window: \"720\" is not WIDTHxHEIGHT"},
+        {{"--window", "0x100"}, "--window: each side must be"},
+        {{"--scene", "../etc/passwd"}, "--scene: \"../etc/passwd\" is not a scene name"},
+        {{"--config-url", "file:///etc/passwd"},
+         "--config-url: \"file:///etc/passwd\" is not an http(s) address"},
+        {{"--headless", "--headless"}, "--headless: given twice"},
+        {{"--headless=yes"}, "--headless: takes no value"},
+        {{"--input", ""}, "--input: the value is empty"},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const auto& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        ParsedArgs r = ParseArgs(c.args);
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
+    }
+}
+
+TEST(ParseArgsTest, TheProgramNameIsSkipped) {
+    const char* argv[] = {"sniper", "--headless", "--frames", "5"};
+    ParsedArgs r = ParseArgs(4, argv);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 5);
+}
+
+}  // namespace
+}  // namespace engine::test

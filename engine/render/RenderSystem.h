@@ -1,0 +1,38 @@
+#pragma once
+// The frame's render phase: draws the scene and then the UI's draw list. Exists only while a GL
+// context does (the window backend adds it to the World and removes it), so headless runs make
+// no GL call at all.
+
+#include "engine/core/World.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/UiPass.h"
+#include "engine/ui/DrawList.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class RenderSystem final : public FrameSystem {
+public:
+    // Where the UI's triangles come from each frame (set by the UI module; may give null).
+    using UiSource = std::function<const ui::DrawList*()>;
+    static void setUiSource(UiSource source);
+
+    // Builds the GL side; empty on success, otherwise why not.
+    std::string init();
+    void shutdown();
+    void onRender() override;
+
+    // Draws one frame now (tests and benchmarks call this without running the whole World frame).
+    void renderNow();
+    const SceneRenderer::Stats& stats() const { return scene_.stats(); }
+    SceneRenderer& scene() { return scene_; }
+
+private:
+    SceneRenderer scene_;
+    UiPass ui_;
+    bool ready_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,232 @@
+#include "engine/render/SdlWindowBackend.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/Application.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/Screenshot.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+SdlWindowBackend* g_current = nullptr;
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+void* GetProc(const char* name) { return SDL_GL_GetProcAddress(name); }
+}  // namespace
+
+SdlWindowBackend::SdlWindowBackend() = default;
+SdlWindowBackend::~SdlWindowBackend() { shutdown(); }
+
+SdlWindowBackend* SdlWindowBackend::current() { return g_current; }
+bool SdlWindowBackend::gles() const { return gl.es; }
+
+void SdlWindowBackend::registerWithApplication() {
+    Application::setWindowBackendFactory([] { return std::make_unique<SdlWindowBackend>(); });
+    Application::setScreenshotTaker([](const std::string& file) -> std::optional<std::string> {
+        if (!g_current) return "no window is open";
+        return g_current->screenshot(file);
+    });
+}
+
+bool SdlWindowBackend::init(const AppOptions& options) {
+    // No display: SDL's offscreen driver renders through EGL without one.
+    if (!HasDisplay() && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error_ = std::string("cannot start SDL video: ") + SDL_GetError() +
+                 "; run with --headless, or under xvfb-run -a";
+        return false;
+    }
+    sdlStarted_ = true;
+    const int w = options.window ? options.window->first : 540;
+    const int h = options.window ? options.window->second : 960;
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+
+    struct Attempt {
+        int profile, major, minor;
+        bool es;
+    };
+    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}, {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}};
+    std::string why;
+    for (const Attempt& a : attempts) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window_ = SDL_CreateWindow("Sniper", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!window_) {
+            why = SDL_GetError();
+            continue;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_) {
+            gl.es = a.es;
+            break;
+        }
+        why = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (!context_) {
+        error_ = "no GL context (" + why + "); run with --headless, or under xvfb-run -a";
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (SDL_GL_SetSwapInterval(1) != 0) Log::Message(std::string("no vsync: ") + SDL_GetError());
+    std::string missing;
+    if (!gl.load(&GetProc, missing)) {
+        error_ = "the GL context lacks " + missing + "; run with --headless, or under xvfb-run -a";
+        return false;
+    }
+    Log::MessageF("GL: {} ({})", reinterpret_cast<const char*>(gl.GetString(GL_VERSION)),
+                  reinterpret_cast<const char*>(gl.GetString(GL_RENDERER)));
+    if (std::string e = render_.init(); !e.empty()) {
+        error_ = "renderer: " + e;
+        return false;
+    }
+    renderReady_ = true;
+    updateSize();
+    World::instance().addSystem(&render_);
+    g_current = this;
+    lastCounter_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void SdlWindowBackend::updateSize() {
+    SDL_GetWindowSize(window_, &winW_, &winH_);
+    SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
+    if (drawW_ < 1 || drawH_ < 1) {
+        drawW_ = winW_;
+        drawH_ = winH_;
+    }
+    Screen::setSize(drawW_, drawH_);
+}
+
+Vector2 SdlWindowBackend::toPixels(int x, int y) const {
+    // Window points to drawable pixels, flipped so y grows upwards.
+    const float sx = winW_ > 0 ? static_cast<float>(drawW_) / static_cast<float>(winW_) : 1.0f;
+    const float sy = winH_ > 0 ? static_cast<float>(drawH_) / static_cast<float>(winH_) : 1.0f;
+    return {static_cast<float>(x) * sx, static_cast<float>(drawH_) - static_cast<float>(y) * sy};
+}
+
+int SdlWindowBackend::fingerIndex(int64_t sdlFinger, bool allocate) {
+    auto it = fingers_.find(sdlFinger);
+    if (it != fingers_.end()) return it->second;
+    if (!allocate) return -1;
+    // The smallest free index, so fingers number 0, 1, 2 like touches on a phone.
+    int index = 0;
+    for (bool taken = true; taken; ++index) {
+        taken = false;
+        for (const auto& [id, i] : fingers_) taken = taken || i == index;
+        if (!taken) break;
+    }
+    fingers_[sdlFinger] = index;
+    return index;
+}
+
+bool SdlWindowBackend::pollEvents(InputFeed& feed) {
+    SDL_Event e;
+    bool running = true;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                running = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) updateSize();
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) feed.mouseMove(toPixels(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                feed.mouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, toPixels(e.button.x, e.button.y));
+                break;
+            }
+            case SDL_MOUSEWHEEL:
+                feed.mouseWheel({e.wheel.preciseX, e.wheel.preciseY});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Finger positions are 0..1 of the window, y down.
+                const Vector2 p{e.tfinger.x * static_cast<float>(drawW_), (1.0f - e.tfinger.y) * static_cast<float>(drawH_)};
+                const int id = fingerIndex(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+                if (id < 0) break;
+                if (e.type == SDL_FINGERDOWN)
+                    feed.fingerDown(id, p);
+                else if (e.type == SDL_FINGERMOTION)
+                    feed.fingerMove(id, p);
+                else {
+                    feed.fingerUp(id, p);
+                    fingers_.erase(e.tfinger.fingerId);
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                std::string name = SDL_GetKeyName(e.key.keysym.sym);
+                std::transform(name.begin(), name.end(), name.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                if (!name.empty()) feed.key(name, e.type == SDL_KEYDOWN);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return running;
+}
+
+double SdlWindowBackend::beginFrame() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    // A stall (a drag of the window, a breakpoint) must not become one giant step.
+    return std::clamp(dt, 1.0 / 1000.0, 0.1);
+}
+
+void SdlWindowBackend::endFrame() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+std::optional<std::string> SdlWindowBackend::screenshot(const std::string& file) const {
+    if (!renderReady_) return "no GL context";
+    return Screenshot::Capture(file, drawW_, drawH_);
+}
+
+void SdlWindowBackend::shutdown() {
+    World::instance().removeSystem(&render_);
+    if (g_current == this) g_current = nullptr;
+    if (renderReady_) render_.shutdown();
+    renderReady_ = false;
+    if (context_) SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    gl = GlApi{};
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdlStarted_ = false;
+}
+
+}  // namespace engine

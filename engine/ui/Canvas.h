@@ -1,0 +1,28 @@
+#pragma once
+// A screen-space overlay canvas. Its object sits at the screen origin with unit scale and its
+// rect covers the screen; a CanvasScaler on the same object scales the content. Canvases draw
+// and receive raycasts in sortingOrder (higher on top), ties in scene order. A Canvas below
+// another canvas is laid out and drawn as part of its parent.
+
+#include "engine/core/Component.h"
+
+namespace engine::ui {
+
+class RectTransform;
+
+class Canvas final : public Behaviour {
+public:
+    int sortingOrder = 0;
+
+    bool isRootCanvas() const;
+    // Pixels per canvas unit now.
+    float scaleFactor() const;
+    // Lays out every rect under this canvas for the current screen size.
+    void UpdateLayout();
+    // Lays out every root canvas (what the frame does once before drawing and raycasts).
+    static void ForceUpdateCanvases();
+
+    void Awake() override;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,73 @@
+#include "engine/ui/DrawListBuilder.h"
+
+#include <algorithm>
+
+namespace engine::ui {
+
+uint32_t NewUiImageId() {
+    static uint32_t next = 0;
+    return ++next;
+}
+
+void DrawListBuilder::setImage(const UiImage* image) {
+    if (image == image_) return;
+    image_ = image;
+    stateChanged_ = true;
+}
+
+void DrawListBuilder::setClip(const std::optional<Rect>& clip) {
+    if (clip == clip_) return;
+    clip_ = clip;
+    stateChanged_ = true;
+}
+
+void DrawListBuilder::ensureCommand() {
+    if (!stateChanged_ && !list_.commands.empty()) return;
+    stateChanged_ = false;
+    uint32_t id = image_ ? image_->id : 0;
+    Rect c = clip_.value_or(Rect(0, 0, 0, 0));
+    if (!list_.commands.empty()) {
+        UiDrawCommand& last = list_.commands.back();
+        if (last.image == id && last.clipX == c.x && last.clipY == c.y && last.clipW == c.width &&
+            last.clipH == c.height)
+            return;
+        if (last.indexCount == 0) list_.commands.pop_back();
+    }
+    UiDrawCommand cmd;
+    cmd.image = id;
+    cmd.firstIndex = static_cast<uint32_t>(list_.indices.size());
+    cmd.clipX = c.x;
+    cmd.clipY = c.y;
+    cmd.clipW = c.width;
+    cmd.clipH = c.height;
+    list_.commands.push_back(cmd);
+    if (image_ && std::find(list_.images.begin(), list_.images.end(), image_) == list_.images.end())
+        list_.images.push_back(image_);
+}
+
+uint32_t DrawListBuilder::vertex(Vector2 p, Vector2 uv, const Color& c) {
+    glm::vec4 s = matrix_ * glm::vec4(p.x, p.y, 0.0f, 1.0f);
+    Color32 b = Color32::FromColor(c);
+    list_.vertices.push_back({s.x, s.y, uv.x, uv.y, b.r, b.g, b.b, b.a});
+    return static_cast<uint32_t>(list_.vertices.size() - 1);
+}
+
+void DrawListBuilder::triangle(uint32_t a, uint32_t b, uint32_t c) {
+    ensureCommand();
+    list_.indices.push_back(a);
+    list_.indices.push_back(b);
+    list_.indices.push_back(c);
+    list_.commands.back().indexCount += 3;
+}
+
+void DrawListBuilder::quad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, const Color& c) {
+    // uvMin is the top-left texel corner, so the bottom edge takes uvMax.y.
+    uint32_t a = vertex({min.x, min.y}, {uvMin.x, uvMax.y}, c);
+    uint32_t b = vertex({min.x, max.y}, {uvMin.x, uvMin.y}, c);
+    uint32_t d = vertex({max.x, max.y}, {uvMax.x, uvMin.y}, c);
+    uint32_t e = vertex({max.x, min.y}, {uvMax.x, uvMax.y}, c);
+    triangle(a, b, d);
+    triangle(a, d, e);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,48 @@
+#pragma once
+// Appends UI geometry to a DrawList, merging consecutive triangles that share an image and a
+// clip rect into one command. Vertices arrive in an object's local pixel frame and leave in
+// screen pixels through the matrix set with setTransform.
+
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector.h"
+#include "engine/ui/DrawList.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <optional>
+
+namespace engine::ui {
+
+// A fresh UiImage id (never 0, never reused in a run).
+uint32_t NewUiImageId();
+
+class DrawListBuilder {
+public:
+    explicit DrawListBuilder(DrawList& list) : list_(list) {}
+
+    void setTransform(const glm::mat4& localToScreen) { matrix_ = localToScreen; }
+    // Image for what follows (null: plain colour).
+    void setImage(const UiImage* image);
+    // Clip in screen pixels for what follows, or none.
+    void setClip(const std::optional<Rect>& clip);
+
+    // A local-frame vertex; returns its index for triangles.
+    uint32_t vertex(Vector2 p, Vector2 uv, const Color& c);
+    void triangle(uint32_t a, uint32_t b, uint32_t c);
+    // Corners bottom-left and top-right in local pixels; uv as (u0, vTop) .. (u1, vBottom).
+    void quad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, const Color& c);
+
+    DrawList& list() { return list_; }
+
+private:
+    void ensureCommand();
+
+    DrawList& list_;
+    glm::mat4 matrix_{1.0f};
+    const UiImage* image_ = nullptr;
+    std::optional<Rect> clip_;
+    bool stateChanged_ = true;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,216 @@
+#include "UiFixture.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Slider.h"
+
+#include <string>
+#include <vector>
+
+namespace engine::test {
+namespace {
+
+using ui::PointerEventData;
+
+// Writes down every pointer event it gets, with the element the press started on.
+class Recorder : public Behaviour,
+                 public ui::IPointerDownHandler,
+                 public ui::IPointerUpHandler,
+                 public ui::IPointerClickHandler,
+                 public ui::IBeginDragHandler,
+                 public ui::IDragHandler,
+                 public ui::IEndDragHandler {
+public:
+    std::vector<std::string> log;
+    GameObject* dragStartedOn = nullptr;
+    void OnPointerDown(PointerEventData&) override { log.push_back("down"); }
+    void OnPointerUp(PointerEventData&) override { log.push_back("up"); }
+    void OnPointerClick(PointerEventData&) override { log.push_back("click"); }
+    void OnBeginDrag(PointerEventData& e) override {
+        log.push_back("begin");
+        dragStartedOn = e.pointerPressRaycast.gameObject;
+    }
+    void OnDrag(PointerEventData&) override { log.push_back("drag"); }
+    void OnEndDrag(PointerEventData&) override { log.push_back("end"); }
+};
+
+class EventSystemTest : public UiTest {
+protected:
+    GameObject* topAt(Vector2 p) { return ui::UiSystem::instance().RaycastTop(p).gameObject; }
+    std::vector<std::string> namesAt(Vector2 p) {
+        std::vector<ui::RaycastResult> hits;
+        ui::UiSystem::instance().RaycastAll(p, hits);
+        std::vector<std::string> out;
+        for (const auto& h : hits) out.push_back(h.gameObject->name());
+        return out;
+    }
+    static constexpr Vector2 kCentre{540, 960};
+};
+
+TEST_F(EventSystemTest, RaycastFindsTheTopmostTargetAcrossCanvasesAndHierarchy) {
+    auto* back = makeCanvas(0, "Back");
+    auto* front = makeCanvas(5, "Front");
+    makeImage(front, "FrontPanel", {0, 0}, {100, 100});
+    auto* panel = makeImage(back, "Panel", {0, 0}, {400, 400});
+    makeImage(panel, "Child", {0, 0}, {200, 200});
+    makeImage(back, "Later", {150, 0}, {100, 100});
+    layout();
+    // The front canvas is drawn last though it was made first.
+    EXPECT_EQ(namesAt(kCentre), (std::vector<std::string>{"FrontPanel", "Child", "Panel"}));
+    EXPECT_EQ(namesAt(kCentre + Vector2(160, 0)), (std::vector<std::string>{"Later", "Panel"}));
+    EXPECT_EQ(topAt({5, 5}), nullptr);
+}
+
+TEST_F(EventSystemTest, RaycastSkipsWhatCannotBeHit) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& top)> change;
+    };
+    const Case cases[] = {
+        {"raycastTarget off", [](GameObject& g) { g.GetComponent<ui::Image>()->setRaycastTarget(false); }},
+        {"group blocks nothing",
+         [](GameObject& g) { g.AddComponent<ui::CanvasGroup>()->blocksRaycasts = false; }},
+        {"parent group blocks nothing",
+         [](GameObject& g) { g.parent()->AddComponent<ui::CanvasGroup>()->blocksRaycasts = false; }},
+        {"inactive", [](GameObject& g) { g.SetActive(false); }},
+        {"disabled image", [](GameObject& g) { g.GetComponent<ui::Image>()->setEnabled(false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        World::instance().reset();
+        auto* canvas = makeCanvas();
+        makeImage(canvas, "Under", {0, 0}, {300, 300});
+        auto* holder = makeRect(canvas, "Holder", {0, 0}, {300, 300});
+        auto* top = makeImage(holder, "Top", {0, 0}, {100, 100});
+        layout();
+        ASSERT_EQ(topAt(kCentre), top->gameObject());
+        c.change(*top->gameObject());
+        layout();
+        ASSERT_NE(topAt(kCentre), nullptr);
+        EXPECT_EQ(topAt(kCentre)->name(), "Under");
+    }
+}
+
+TEST_F(EventSystemTest, TransparentGroupStillBlocksAndMasksClipHits) {
+    auto* canvas = makeCanvas();
+    makeImage(canvas, "Under", {0, 0}, {600, 600});
+    auto* hidden = makeImage(canvas, "Hidden", {0, 0}, {100, 100});
+    hidden->gameObject()->AddComponent<ui::CanvasGroup>()->alpha = 0.0f;
+    auto* window = makeImage(canvas, "Window", {200, 0}, {50, 50});
+    window->gameObject()->AddComponent<ui::Mask>();
+    makeImage(window, "Content", {0, 0}, {300, 300});
+    layout();
+    EXPECT_EQ(topAt(kCentre)->name(), "Hidden");
+    EXPECT_EQ(topAt(kCentre + Vector2(200, 0))->name(), "Content");
+    // Outside the mask window the content cannot be hit.
+    EXPECT_EQ(topAt(kCentre + Vector2(200, 100))->name(), "Under");
+}
+
+TEST_F(EventSystemTest, TapOnAChildClicksTheButtonAbove) {
+    makeEventSystem();
+    auto* canvas = makeCanvas();
+    auto* btnImg = makeImage(canvas, "Fire", {0, 0}, {200, 200});
+    auto* button = btnImg->gameObject()->AddComponent<ui::Button>();
+    auto* icon = makeImage(btnImg, "Icon", {0, 0}, {50, 50});
+    (void)icon;
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    input.fingerDown(1, kCentre);
+    frame();
+    EXPECT_TRUE(button->isPressed());
+    EXPECT_NE(btnImg->tint(), Color::white());  // pressed look
+    EXPECT_TRUE(ui::EventSystem::current()->IsPointerOverGameObject(1));
+    EXPECT_EQ(ui::EventSystem::current()->pressedElement(1)->name(), "Icon");
+    input.fingerUp(1, kCentre + Vector2(3, 0));
+    frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(btnImg->tint(), Color::white());
+    // Released off the button: no click.
+    input.fingerDown(1, kCentre);
+    frame();
+    input.fingerMove(1, {5, 5});
+    frame();
+    input.fingerUp(1, {5, 5});
+    frame();
+    EXPECT_EQ(clicks, 1);
+    // Not interactable: no click either.
+    button->setInteractable(false);
+    input.fingerDown(1, kCentre);
+    frame();
+    input.fingerUp(1, kCentre);
+    frame();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, DragStartedOnAButtonReportsTheButtonAsItsStart) {
+    makeEventSystem();
+    auto* canvas = makeCanvas();
+    auto* area = makeImage(canvas, "SwipeArea", {0, 0}, {1080, 1920});
+    auto* rec = area->gameObject()->AddComponent<Recorder>();
+    auto* btnImg = makeImage(area, "ZoomButton", {0, 0}, {200, 200});
+    auto* button = btnImg->gameObject()->AddComponent<ui::Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+
+    input.fingerDown(0, kCentre);
+    frame();
+    input.fingerMove(0, kCentre + Vector2(5, 0));  // under the threshold
+    frame();
+    EXPECT_TRUE(rec->log.empty());
+    input.fingerMove(0, kCentre + Vector2(300, 0));
+    frame();
+    input.fingerMove(0, kCentre + Vector2(320, 0));
+    frame();
+    input.fingerUp(0, kCentre + Vector2(320, 0));
+    frame();
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"begin", "drag", "drag", "end"}));
+    EXPECT_EQ(rec->dragStartedOn, btnImg->gameObject());
+    EXPECT_EQ(clicks, 0);  // the press became a drag
+    EXPECT_FALSE(button->isPressed());
+}
+
+TEST_F(EventSystemTest, SliderFollowsTheFinger) {
+    makeEventSystem();
+    auto* canvas = makeCanvas();
+    auto* bg = makeImage(canvas, "Slider", {0, 0}, {400, 40});
+    auto* slider = bg->gameObject()->AddComponent<ui::Slider>();
+    slider->setMaxValue(10);
+    auto* fill = makeImage(bg, "Fill", {0, 0}, {0, 0});
+    slider->fillRect = fill->rectTransform();
+    std::vector<float> seen;
+    slider->onValueChanged.push_back([&](float v) { seen.push_back(v); });
+    input.fingerDown(2, {540 - 100, 960});  // a quarter along
+    frame();
+    EXPECT_NEAR(slider->value(), 2.5f, 1e-3f);
+    input.fingerMove(2, {540 + 200, 960});
+    frame();
+    input.fingerMove(2, {540 + 100, 960});
+    frame();
+    EXPECT_NEAR(slider->value(), 7.5f, 1e-3f);
+    input.fingerUp(2, {540 + 100, 960});
+    frame();
+    layout();
+    EXPECT_NEAR(fill->rectTransform()->worldRect().width, 300, 1e-2f);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_NEAR(seen.back(), 7.5f, 1e-3f);
+}
+
+TEST_F(EventSystemTest, BeginDragCanBeSentToAnObjectWithFreshData) {
+    auto* canvas = makeCanvas();
+    auto* area = makeImage(canvas, "Area", {0, 0}, {100, 100});
+    auto* rec = area->gameObject()->AddComponent<Recorder>();
+    PointerEventData data;
+    bool handled = ui::ExecuteEvents::Execute<ui::IBeginDragHandler>(
+        area->gameObject(), data, [](ui::IBeginDragHandler& h, PointerEventData& e) { h.OnBeginDrag(e); });
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(rec->log, std::vector<std::string>{"begin"});
+    // The warm-up raycast at the origin finds nothing and harms nothing.
+    std::vector<ui::RaycastResult> hits;
+    ui::UiSystem::instance().RaycastAll({0, 0}, hits);
+    EXPECT_TRUE(hits.empty());
+}
+
+}  // namespace
+}  // namespace engine::test

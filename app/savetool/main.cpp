@@ -1,0 +1,65 @@
+// savetool: the save files as JSON.
+//   savetool dump FILE    prints the file as {"class": ..., "fields": {...}}
+//   savetool write FILE   reads that JSON from standard input and writes the file
+// Exit codes: 0 done, 2 bad arguments, 3 a file or JSON it cannot take (one line says why).
+
+#include "game/data/SaveJson.h"
+
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::size_t kMaxJsonBytes = 4u << 20;
+
+int Usage() {
+    std::cerr << "usage: savetool dump FILE | savetool write FILE < JSON\n";
+    return 2;
+}
+
+int Refuse(const std::string& why) {
+    std::string line = why;
+    for (char& c : line) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    std::cerr << "savetool: " << line << "\n";
+    return 3;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return Usage();
+    const std::string_view command = argv[1];
+    const std::string file = argv[2];
+    if (command == "dump") {
+        auto json = tovelKit::SaveJson::DumpFile(file);
+        if (!json) return Refuse(json.error().message);
+        std::cout << json->dump(2) << "\n";
+        return std::cout.good() ? 0 : 1;
+    }
+    if (command == "write") {
+        std::string text;
+        char buffer[65536];
+        while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+            text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+            if (text.size() > kMaxJsonBytes) {
+                return Refuse("standard input is longer than " + std::to_string(kMaxJsonBytes) +
+                              " bytes");
+            }
+        }
+        nlohmann::ordered_json json;
+        try {
+            json = nlohmann::ordered_json::parse(text);
+        } catch (const nlohmann::json::parse_error& e) {
+            return Refuse(std::string("standard input is not JSON: ") + e.what());
+        }
+        auto written = tovelKit::SaveJson::WriteFile(json, file);
+        if (!written) return Refuse(file + ": " + written.error().message);
+        return 0;
+    }
+    return Usage();
+}

@@ -1,0 +1,8 @@
+#pragma once
+#include "game/data/WeaponData.h"
+
+// A kind of weapon with no fields of its own; the kind itself is what other code checks.
+class SniperData : public WeaponData {
+public:
+    std::string_view Kind() const override { return "SniperData"; }
+};

@@ -1,0 +1,84 @@
+// The savetool executable: its output, its input, and its one-line refusals with exit code 3.
+
+#include "SaveTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sys/wait.h>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;  // standard output and standard error
+};
+
+// Runs savetool with `input` on standard input.
+ToolRun SaveTool(const std::string& args, const std::string& input, const savetest::ScratchDir& dir) {
+    const std::string inputFile = dir.file("stdin.json");
+    {
+        std::ofstream in(inputFile);
+        in << input;
+    }
+    const std::string command = std::string(SAVETOOL) + " " + args + " < " + inputFile + " 2>&1";
+    ToolRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class SaveToolTest : public ::testing::Test {
+protected:
+    savetest::ScratchDir dir;
+    std::string file = dir.file("StageSaveDatas.data");
+};
+
+TEST_F(SaveToolTest, WriteThenDump) {
+    const std::string json =
+        R"({"class": "tovelKit.StageSaveDatas", "fields": {"rankStage": 1, "sceneStage": 1}})";
+    const ToolRun write = SaveTool("write " + file, json, dir);
+    EXPECT_EQ(write.exitCode, 0) << write.out;
+    EXPECT_EQ(savetest::ReadBytes(file), savetest::FreshStageFile());
+
+    const ToolRun dump = SaveTool("dump " + file, "", dir);
+    EXPECT_EQ(dump.exitCode, 0) << dump.out;
+    EXPECT_EQ(nlohmann::ordered_json::parse(dump.out), nlohmann::ordered_json::parse(json));
+}
+
+TEST_F(SaveToolTest, WhatItCannotTakeIsOneLineAndExitCode3) {
+    savetest::WriteBytes(file, savetest::FreshStageFile());
+    const savetest::Bytes before = savetest::ReadBytes(file);
+    struct Case {
+        std::string args;
+        std::string input;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"write " + file, "{not json", "standard input is not JSON"},
+        {"write " + file, R"({"class": "tovelKit.StageSaveDatas", "fields": {"rankStage": true, "sceneStage": 1}})",
+         "fields.rankStage is boolean, not an integer"},
+        {"dump " + dir.file("none.data"), "", "cannot open"},
+        {"dump " + dir.file("stdin.json"), "[1, 2]", "offset 0"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = SaveTool(c.args, c.input, dir);
+        EXPECT_EQ(run.exitCode, 3) << c.args << ": " << run.out;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+        EXPECT_EQ(savetest::ReadBytes(file), before) << "a refused write leaves the file alone";
+    }
+    EXPECT_EQ(SaveTool("convert " + file, "", dir).exitCode, 2);
+    EXPECT_EQ(SaveTool("dump", "", dir).exitCode, 2);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
 
 namespace engine {
 
@@ -46,6 +47,15 @@ void RegisterAudioTypes() {
                         [](AudioSource& s, const bool& v) { s.setMute(v); })
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup);
+}
+
+void InstallAudio() {
+    RegisterAudioTypes();
+    static bool hooked = false;
+    if (hooked) return;
+    hooked = true;
+    Application::addRunHook({[](const AppOptions& o) { AudioSystem::install(o.headless); },
+                             [] { AudioSystem::shutdown(); }});
 }
 
 }  // namespace engine

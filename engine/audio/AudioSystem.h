@@ -31,4 +31,8 @@ private:
 // AudioSource and the mixer group names for scene files; installs nothing.
 void RegisterAudioTypes();
 
+// RegisterAudioTypes, and audio hooked into the app's runs: the device opens at the start of a
+// run unless --headless and closes before the window backend does. Call once at start-up.
+void InstallAudio();
+
 }  // namespace engine

@@ -50,6 +50,26 @@ std::pair<int, int> WindowSize(const std::string& flag, const std::string& value
     return {*w, *h};
 }
 
+std::array<float, 4> Insets(const std::string& flag, const std::string& value) {
+    std::array<float, 4> v{};
+    size_t start = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const size_t end = value.find(',', start);
+        const bool last = i + 1 == v.size();
+        if (last != (end == std::string::npos))
+            throw Failure{fmt::format("{}: \"{}\" is not TOP,BOTTOM,LEFT,RIGHT (like 88,34,0,0)",
+                                      flag, value)};
+        const std::string part = value.substr(start, last ? std::string::npos : end - start);
+        auto n = ParseNumber<float>(part);
+        if (!n || !std::isfinite(*n) || *n < 0.0f || *n > static_cast<float>(kMaxWindowSide))
+            throw Failure{fmt::format("{}: \"{}\" is not a pixel count 0..{}", flag, part,
+                                      kMaxWindowSide)};
+        v[i] = *n;
+        start = end + 1;
+    }
+    return v;
+}
+
 }  // namespace
 
 std::optional<int64_t> AppOptions::frameLimit() const {
@@ -140,6 +160,8 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
                         fmt::format("--config-url: \"{}\" is not an http(s) address", o.configUrl)};
             } else if (flag == "--window") {
                 o.window = WindowSize(flag, value());
+            } else if (flag == "--safe-area") {
+                o.safeArea = Insets(flag, value());
             } else {
                 throw Failure{fmt::format("{}: unknown flag", flag)};
             }
@@ -170,6 +192,7 @@ std::string UsageText() {
         "  --config-url URL         where the remote configuration is fetched from\n"
         "  --window WxH             window (and headless screen) size in pixels (default: "
         "540x960)\n"
+        "  --safe-area T,B,L,R      simulate a notch: pixels cut off the top, bottom, left, right\n"
         "  --help                   this text\n"
         "exit codes: 0 done, 1 failure, 2 bad arguments, 3 bad content\n",
         AppOptions::kDefaultHeadlessFrames, AppOptions::kDefaultHeadlessSeed);

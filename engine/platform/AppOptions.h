@@ -2,6 +2,7 @@
 // The command line of `sniper`, checked whole before anything runs: a bad flag, a missing value,
 // a value that is not a number or out of range is a usage error (exit code 2) naming the flag.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ struct AppOptions {
     bool autoplay = false;
     std::string configUrl;
     std::optional<std::pair<int, int>> window;  // width, height
+    // --safe-area: pixels cut off the screen's top, bottom, left and right (a simulated notch).
+    std::optional<std::array<float, 4>> safeArea;
     bool help = false;
 
     // Frames to run: --frames, else 600 headless, else no limit (nullopt).

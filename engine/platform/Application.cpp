@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/GestureSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Random.h"
 #include "engine/platform/HeadlessBackend.h"
@@ -62,6 +63,33 @@ public:
 
 private:
     std::vector<FrameSystem*> systems_;
+};
+
+struct RunHookEntry {
+    int id;
+    Application::RunHook hook;
+};
+std::vector<RunHookEntry>& RunHooks() {
+    static std::vector<RunHookEntry> hooks;
+    return hooks;
+}
+
+// Stops the hooks that started, last first, whatever way the run ends.
+class HooksGuard {
+public:
+    void start(const AppOptions& o) {
+        const std::vector<RunHookEntry> hooks = RunHooks();  // a hook may add or remove hooks
+        for (const auto& h : hooks) {
+            if (h.hook.start) h.hook.start(o);
+            if (h.hook.stop) stops_.push_back(h.hook.stop);
+        }
+    }
+    ~HooksGuard() {
+        for (auto it = stops_.rbegin(); it != stops_.rend(); ++it) (*it)();
+    }
+
+private:
+    std::vector<std::function<void()>> stops_;
 };
 
 class BackendGuard {
@@ -147,6 +175,10 @@ int RunOrThrow(const AppOptions& o) {
         systems.add(&*scripted);  // before the InputSystem, so its events count the same frame
     }
     systems.add(&input);
+    GestureSystem gestures;  // after the InputSystem: it reads the touches of the frame
+    systems.add(&gestures);
+    HooksGuard hooks;
+    hooks.start(o);
     SceneManager::install();
 
     SceneManager::instance().LoadSceneNow(o.scene.empty() ? Application::StartScene() : o.scene);
@@ -183,6 +215,14 @@ void Application::setWindowBackendFactory(BackendFactory factory) {
 }
 void Application::setScreenshotTaker(ScreenshotTaker taker) { Screenshots() = std::move(taker); }
 const AppOptions& Application::options() { return Current(); }
+int Application::addRunHook(RunHook hook) {
+    static int next = 1;
+    RunHooks().push_back({next, std::move(hook)});
+    return next++;
+}
+void Application::removeRunHook(int id) {
+    std::erase_if(RunHooks(), [&](const RunHookEntry& e) { return e.id == id; });
+}
 
 std::string Application::StartScene() {
     const std::string file = "config/app.json";

@@ -25,6 +25,17 @@ public:
     using ScreenshotTaker = std::function<std::optional<std::string>(const std::string& file)>;
     static void setScreenshotTaker(ScreenshotTaker taker);
 
+    // Modules that live for one run (audio, simulated screen insets): `start` runs once the
+    // backend is up and before the first scene loads, `stop` (if any) at the end of the run,
+    // before the backend shuts down, in the reverse order. A `start` that throws fails the run.
+    struct RunHook {
+        std::function<void(const AppOptions&)> start;
+        std::function<void()> stop;
+    };
+    // Returns an id for removeRunHook.
+    static int addRunHook(RunHook hook);
+    static void removeRunHook(int id);
+
     // ParseArgs, then --help or run; usage errors print one line naming the flag, then the usage.
     static int main(int argc, const char* const* argv);
     // Expects the engine's (and the game's) types registered. Never throws.

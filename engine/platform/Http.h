@@ -1,7 +1,7 @@
 #pragma once
 // Asynchronous HTTP GET. The answer arrives through the callback, possibly on another thread and
 // possibly before Get returns: callers only set flags or post to the main thread from it.
-// The transport is pluggable: the app installs the libcurl one (Http::InstallCurl); tests and
+// The transport is pluggable: the app installs the libcurl one (CurlTransport::Install); tests and
 // headless runs may install their own. Without a transport every request fails at once.
 
 #include <cstddef>

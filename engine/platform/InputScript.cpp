@@ -28,10 +28,11 @@ const TypeEntry kTypes[] = {
     {"tap", InputScript::Type::Tap, {"x", "y", "finger"}},
     {"touch", InputScript::Type::Touch, {"phase", "finger", "x", "y"}},
     {"drag", InputScript::Type::Drag, {"finger", "from", "to", "frames"}},
-    {"pinch", InputScript::Type::Pinch, {"center", "from", "to", "frames", "fingers"}},
+    {"pinch", InputScript::Type::Pinch, {"center", "from", "to", "frames", "fingers", "move", "turn"}},
     {"key", InputScript::Type::Key, {"key", "action"}},
     {"tapUI", InputScript::Type::TapUI, {"path", "finger"}},
     {"aim", InputScript::Type::Aim, {"target"}},
+    {"wheel", InputScript::Type::Wheel, {"x", "y"}},
 };
 
 std::string_view KindOf(const json& v) {
@@ -161,7 +162,7 @@ InputScript::Event ReadEvent(const std::string& file, size_t index, const json& 
     if (!entry)
         r.fail("type",
                fmt::format(
-                   "unknown event type \"{}\" (known: tap, touch, drag, pinch, key, tapUI, aim)",
+                   "unknown event type \"{}\" (known: tap, touch, drag, pinch, key, tapUI, aim, wheel)",
                    typeName));
 
     for (const auto& [field, value] : object.items()) {
@@ -212,6 +213,13 @@ InputScript::Event ReadEvent(const std::string& file, size_t index, const json& 
         e.fromDistance = static_cast<float>(from);
         e.toDistance = static_cast<float>(to);
         e.frames = static_cast<int>(r.whole("frames", 1, InputScript::kMaxDuration));
+        if (r.has("move")) e.move = r.point("move");
+        if (r.has("turn")) {
+            double turn = r.number("turn");
+            if (std::abs(turn) > InputScript::kMaxTurn)
+                r.fail("turn", fmt::format("must be within +-{} degrees", InputScript::kMaxTurn));
+            e.turn = static_cast<float>(turn);
+        }
         if (r.has("fingers")) {
             const json& f = object["fingers"];
             if (!f.is_array() || f.size() != 2)
@@ -237,6 +245,15 @@ InputScript::Event ReadEvent(const std::string& file, size_t index, const json& 
         e.finger = r.finger();
         break;
     case InputScript::Type::Aim: e.path = r.text("target", 512); break;
+    case InputScript::Type::Wheel: {
+        if (!r.has("x") && !r.has("y")) r.fail("", "missing field 'y' (or 'x')");
+        double x = r.has("x") ? r.number("x") : 0.0, y = r.has("y") ? r.number("y") : 0.0;
+        if (std::abs(x) > InputScript::kMaxWheel || std::abs(y) > InputScript::kMaxWheel)
+            r.fail(std::abs(x) > InputScript::kMaxWheel ? "x" : "y",
+                   fmt::format("must be within +-{} notches", InputScript::kMaxWheel));
+        e.wheel = {static_cast<float>(x), static_cast<float>(y)};
+        break;
+    }
     }
     return e;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -11,11 +12,14 @@ namespace {
 
 int PinchFinger(const InputScript::Event& e, int which) { return which == 0 ? e.finger : e.secondFinger; }
 
-// Where a pinch's finger is `step` frames in: left and right of the centre, spreading evenly.
+// Where a pinch's finger is `step` frames in: either side of the centre (left and right at the
+// start), spreading, turning and travelling evenly.
 Vector2 PinchPoint(const InputScript::Event& e, int step, int which) {
     float t = static_cast<float>(step) / static_cast<float>(e.frames);
     float distance = e.fromDistance + (e.toDistance - e.fromDistance) * t;
-    return e.point + Vector2{which == 0 ? -distance / 2.0f : distance / 2.0f, 0.0f};
+    float angle = e.turn * t * 0.017453292519943295f;
+    Vector2 half{std::cos(angle) * distance / 2.0f, std::sin(angle) * distance / 2.0f};
+    return e.point + e.move * t + (which == 0 ? -half : half);
 }
 
 }  // namespace
@@ -142,6 +146,7 @@ void ScriptedInput::fire(const InputScript::Event& e) {
             Log::ErrorF("{}: no UI object at that path", script_.describe(e));
         break;
     }
+    case InputScript::Type::Wheel: feed_.mouseWheel(e.wheel); break;
     case InputScript::Type::Aim: {
         const auto& aim = InputScript::aimHandler();
         if (!aim)

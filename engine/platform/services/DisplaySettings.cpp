@@ -64,6 +64,11 @@ void DisplaySettings::setTargetFrameRate(int fps) { g.targetFrameRate = fps <= 0
 int DisplaySettings::vSyncCount() { return g.vSync; }
 void DisplaySettings::setVSyncCount(int count) { g.vSync = std::clamp(count, 0, 4); }
 
+double DisplaySettings::SecondsToWait(double frameSeconds) {
+    if (g.vSync != 0 || g.targetFrameRate <= 0 || !(frameSeconds >= 0.0)) return 0.0;
+    return std::max(0.0, 1.0 / g.targetFrameRate - frameSeconds);
+}
+
 void DisplaySettings::reset() {
     g = State{};
     Screen::reset();

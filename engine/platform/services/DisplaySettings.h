@@ -24,6 +24,9 @@ public:
     static void setTargetFrameRate(int fps);
     static int vSyncCount();
     static void setVSyncCount(int count);  // clamped to [0, 4]
+    // How long a window loop should sleep after a frame that took `frameSeconds` to hold the
+    // target frame rate: only when vsync is off and a rate is set; 0 otherwise or when late.
+    static double SecondsToWait(double frameSeconds);
 
     static void reset();
 };

@@ -29,6 +29,7 @@ using nlohmann::json;
 struct Store {
     std::mutex mutex;
     bool loaded = false;
+    bool changed = false;  // since the last save (or load)
     std::filesystem::path path;
     std::map<std::string, Value, std::less<>> values;
 };
@@ -120,6 +121,8 @@ void EnsureLoaded(Store& s) {
     s.values = std::move(values);
 }
 
+bool SaveLocked(Store& s);  // caller holds the lock
+
 template <class T>
 T Get(std::string_view key, T defaultValue) {
     Store& s = S();
@@ -136,6 +139,7 @@ void Set(std::string_view key, Value v) {
     std::lock_guard lock(s.mutex);
     EnsureLoaded(s);
     s.values.insert_or_assign(std::string(key), std::move(v));
+    s.changed = true;
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -180,19 +184,35 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
     std::lock_guard lock(s.mutex);
     EnsureLoaded(s);
     auto it = s.values.find(key);
-    if (it != s.values.end()) s.values.erase(it);
+    if (it != s.values.end()) {
+        s.values.erase(it);
+        s.changed = true;
+    }
 }
 
 void PlayerPrefs::DeleteAll() {
     Store& s = S();
     std::lock_guard lock(s.mutex);
     EnsureLoaded(s);
+    if (!s.values.empty()) s.changed = true;
     s.values.clear();
 }
 
 bool PlayerPrefs::Save() {
     Store& s = S();
     std::lock_guard lock(s.mutex);
+    return SaveLocked(s);
+}
+
+bool PlayerPrefs::SaveIfChanged() {
+    Store& s = S();
+    std::lock_guard lock(s.mutex);
+    if (!s.loaded || !s.changed) return true;
+    return SaveLocked(s);
+}
+
+namespace {
+bool SaveLocked(Store& s) {
     EnsureLoaded(s);
     if (s.path.empty()) {
         Log::Warning("preferences: no data folder; kept in memory only");
@@ -226,13 +246,16 @@ bool PlayerPrefs::Save() {
         ::fsync(dir);
         ::close(dir);
     }
+    s.changed = false;
     return true;
 }
+}  // namespace
 
 void PlayerPrefs::Unload() {
     Store& s = S();
     std::lock_guard lock(s.mutex);
     s.loaded = false;
+    s.changed = false;
     s.values.clear();
     s.path.clear();
 }

@@ -30,6 +30,9 @@ public:
     static void DeleteAll();
     // True when the file on disk now holds every value.
     static bool Save();
+    // Save() when something changed since the last save; the end of a run calls it, so values
+    // persist across runs even when the game never saves them itself.
+    static bool SaveIfChanged();
 
     // Forgets what was loaded; the next call reads the data folder again (a new folder, tests).
     static void Unload();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,12 @@ TEST(ParseArgsTest, GoodArgumentListsGiveTheirOptions) {
              EXPECT_EQ(o.window->second, 1280);
          }},
         {{"--help"}, [](const AppOptions& o) { EXPECT_TRUE(o.help); }},
+        {{"--safe-area", "88,34.5,0,12"},
+         [](const AppOptions& o) {
+             ASSERT_TRUE(o.safeArea);
+             EXPECT_EQ(*o.safeArea, (std::array<float, 4>{88, 34.5f, 0, 12}));
+         }},
+        {{"--headless"}, [](const AppOptions& o) { EXPECT_FALSE(o.safeArea); }},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -94,6 +101,11 @@ TEST(ParseArgsTest, BadArgumentListsAreRefusedNamingTheFlag) {
         {{"--screenshot-frame", "3"}, "--screenshot-frame: needs --screenshot"},
         {{"--window", "720"}, "--window: \"720\" is not WIDTHxHEIGHT"},
         {{"--window", "0x100"}, "--window: each side must be"},
+        {{"--safe-area", "88,34,0"}, "--safe-area: \"88,34,0\" is not TOP,BOTTOM,LEFT,RIGHT"},
+        {{"--safe-area", "88,34,0,0,1"}, "--safe-area: \"88,34,0,0,1\" is not TOP,BOTTOM,LEFT,RIGHT"},
+        {{"--safe-area", "88,-3,0,0"}, "--safe-area: \"-3\" is not a pixel count"},
+        {{"--safe-area", "88,x,0,0"}, "--safe-area: \"x\" is not a pixel count"},
+        {{"--safe-area", "88,,0,0"}, "--safe-area: \"\" is not a pixel count"},
         {{"--scene", "../etc/passwd"}, "--scene: \"../etc/passwd\" is not a scene name"},
         {{"--config-url", "file:///etc/passwd"},
          "--config-url: \"file:///etc/passwd\" is not an http(s) address"},

@@ -8,6 +8,7 @@
 #include "engine/scene/Registration.h"
 #include "support/WorldTest.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -181,6 +182,36 @@ TEST_F(ApplicationTest, HelpPrintsTheUsageAndSucceeds) {
     const char* argv[] = {"sniper", "--help"};
     EXPECT_EQ(Application::main(2, argv), 0);
     EXPECT_NE(::testing::internal::GetCapturedStdout().find("usage: sniper"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(ApplicationTest, RunHooksStartBeforeTheFirstSceneAndStopLastFirstAfterTheRun) {
+    std::vector<std::string> calls;
+    const int a = Application::addRunHook(
+        {[&](const AppOptions& o) {
+             calls.push_back(fmt::format("a start {}", o.safeArea ? (*o.safeArea)[0] : -1.0f));
+             calls.push_back(GameObject::Find("Probe") ? "scene already loaded" : "no scene yet");
+         },
+         [&] { calls.push_back("a stop"); }});
+    const int b = Application::addRunHook({[&](const AppOptions&) { calls.push_back("b start"); },
+                                           [&] { calls.push_back("b stop"); }});
+    const int gone = Application::addRunHook({[&](const AppOptions&) { calls.push_back("removed"); }, {}});
+    Application::removeRunHook(gone);
+    const int code = run({"--headless", "--scene", "Tiny", "--frames", "2", "--data-dir", path("data"),
+                          "--safe-area", "88,0,0,0"});
+    Application::removeRunHook(a);
+    Application::removeRunHook(b);
+    ASSERT_EQ(code, 0) << errors;
+    EXPECT_EQ(calls, (std::vector<std::string>{"a start 88", "no scene yet", "b start", "b stop", "a stop"}));
+
+    calls.clear();
+    ASSERT_EQ(run({"--headless", "--scene", "Tiny", "--frames", "1", "--data-dir", path("data")}), 0);
+    EXPECT_TRUE(calls.empty()) << "removed hooks stay out of later runs";
 }
 
 }  // namespace

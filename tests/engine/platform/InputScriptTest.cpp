@@ -75,6 +75,17 @@ TEST(InputScriptTest, BadScriptsAreRefusedNamingTheFileThePlaceAndTheProblem) {
         {R"({"events": [{"frame": 0, "type": "pinch", "center": [1, 1], "from": 1, "to": 2, "frames": 3,
              "fingers": [1, 1]}]})",
          "events[0].fingers: the two fingers must differ"},
+        {R"({"events": [{"frame": 0, "type": "pinch", "center": [1, 1], "from": 1, "to": 2, "frames": 3,
+             "turn": 4000}]})",
+         "events[0].turn: must be within +-3600 degrees"},
+        {R"({"events": [{"frame": 0, "type": "pinch", "center": [1, 1], "from": 1, "to": 2, "frames": 3,
+             "move": [1]}]})",
+         "events[0].move: must be an array [x, y], not an array of 1"},
+        {R"({"events": [{"frame": 0, "type": "wheel"}]})", "events[0]: missing field 'y' (or 'x')"},
+        {R"({"events": [{"frame": 0, "type": "wheel", "y": "up"}]})",
+         "events[0].y: must be a number, not a string"},
+        {R"({"events": [{"frame": 0, "type": "wheel", "x": 2000}]})",
+         "events[0].x: must be within +-1000 notches"},
         {R"({"events": [{"frame": 0, "type": "key", "key": "", "action": "down"}]})",
          "events[0].key: is empty"},
         {R"({"events": [{"frame": 0, "type": "key", "key": "a", "action": "hold"}]})",
@@ -145,9 +156,12 @@ TEST_F(InputScriptFileTest, AGoodFileLoadsEveryKindOfEvent) {
         {"frame": 30, "type": "pinch", "center": [270, 480], "from": 200, "to": 400, "frames": 10},
         {"frame": 40, "type": "key", "key": "space", "action": "press"},
         {"frame": 50, "type": "tapUI", "path": "Canvas/Buttons/Fire"},
-        {"time": 1.5, "type": "aim", "target": "Stages/Stage1/Zombie 1", "comment": "last"}]})");
+        {"time": 1.5, "type": "aim", "target": "Stages/Stage1/Zombie 1", "comment": "last"},
+        {"frame": 60, "type": "wheel", "y": -2},
+        {"frame": 70, "type": "pinch", "center": [9, 9], "from": 50, "to": 50, "frames": 4,
+         "move": [10, -20], "turn": 45}]})");
     InputScript s = InputScript::Load(path);
-    ASSERT_EQ(s.events().size(), 7u);
+    ASSERT_EQ(s.events().size(), 9u);
     const auto& e = s.events();
     EXPECT_EQ(e[0].type, InputScript::Type::Tap);
     EXPECT_EQ(e[0].frame, 10);
@@ -163,6 +177,10 @@ TEST_F(InputScriptFileTest, AGoodFileLoadsEveryKindOfEvent) {
     EXPECT_FALSE(e[6].frame);
     EXPECT_EQ(e[6].time, 1.5);
     EXPECT_EQ(e[6].path, "Stages/Stage1/Zombie 1");
+    EXPECT_EQ(e[7].type, InputScript::Type::Wheel);
+    EXPECT_EQ(e[7].wheel, Vector2(0, -2));
+    EXPECT_EQ(e[8].move, Vector2(10, -20));
+    EXPECT_FLOAT_EQ(e[8].turn, 45.0f);
 }
 
 }  // namespace

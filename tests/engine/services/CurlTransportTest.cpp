@@ -84,7 +84,12 @@ private:
             ssize_t n = ::recv(c, buf, sizeof buf, 0);
             if (n <= 0) return;
             req.append(buf, static_cast<size_t>(n));
+            if (req.size() >= 4 && req.compare(0, 4, "GET ") != 0) {  // a TLS hello, say
+                send(c, "HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
+                return;
+            }
         }
+        if (req.size() < 4) return;
         {
             std::lock_guard lock(mutex_);
             lastRequest_ = req;
@@ -181,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailCase{"/big", 1024, 5.0, 200, "larger than 1024 bytes"},
                       FailCase{"/big-unannounced", 1024, 5.0, 200, "larger than 1024 bytes"},
                       FailCase{"/slow", 1024, 0.3, 0, "imeout"},
-                      FailCase{"/garbage", 1024, 5.0, 0, ""}));
+                      FailCase{"/garbage", 1024, 5.0, 0, "HTTP/0.9"}));
 
 TEST_F(CurlTransportTest, NothingListeningFailsFast) {
     int port;
@@ -193,6 +198,14 @@ TEST_F(CurlTransportTest, NothingListeningFailsFast) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.status, 0);
     EXPECT_FALSE(r.error.empty());
+}
+
+TEST_F(CurlTransportTest, AFailingTlsHandshakeIsAFailureNotAHang) {
+    ASSERT_NE(server.port(), 0);
+    HttpResult r = get("https://127.0.0.1:" + std::to_string(server.port()) + "/ok");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.error.find("SSL"), std::string::npos) << r.error;
 }
 
 TEST_F(CurlTransportTest, BadTimeOutsAreRefused) {

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ExactComponent.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -13,19 +14,19 @@ void Canvas::Awake() {
 
 bool Canvas::isRootCanvas() const {
     for (GameObject* p = gameObject()->parent(); p; p = p->parent())
-        if (p->GetComponent<Canvas>()) return false;
+        if (ExactComponent<Canvas>(*p)) return false;
     return true;
 }
 
 float Canvas::scaleFactor() const {
-    auto* scaler = GetComponent<CanvasScaler>();
+    auto* scaler = ExactComponent<CanvasScaler>(*gameObject());
     if (!scaler || !scaler->enabled()) return 1.0f;
     return scaler->ScaleFor(static_cast<float>(Screen::width()),
                             static_cast<float>(Screen::height()));
 }
 
 void Canvas::UpdateLayout() {
-    auto* rt = GetComponent<RectTransform>();
+    auto* rt = ExactComponent<RectTransform>(*gameObject());
     if (!rt) rt = gameObject()->AddComponent<RectTransform>();
     if (isRootCanvas())
         rt->layoutAsRoot(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()),
@@ -35,7 +36,7 @@ void Canvas::UpdateLayout() {
 
 void Canvas::ForceUpdateCanvases() {
     ForEachSceneObject(false, [](GameObject& g) {
-        if (auto* c = g.GetComponent<Canvas>(); c && c->enabled() && c->isRootCanvas())
+        if (auto* c = ExactComponent<Canvas>(g); c && c->enabled() && c->isRootCanvas())
             c->UpdateLayout();
         return true;
     });

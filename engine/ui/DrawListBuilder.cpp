@@ -47,7 +47,11 @@ void DrawListBuilder::ensureCommand() {
 
 uint32_t DrawListBuilder::vertex(Vector2 p, Vector2 uv, const Color& c) {
     glm::vec4 s = matrix_ * glm::vec4(p.x, p.y, 0.0f, 1.0f);
-    Color32 b = Color32::FromColor(c);
+    if (!(c == lastColor_)) {
+        lastColor_ = c;
+        lastPacked_ = Color32::FromColor(c);
+    }
+    const Color32& b = lastPacked_;
     list_.vertices.push_back({s.x, s.y, uv.x, uv.y, b.r, b.g, b.b, b.a});
     return static_cast<uint32_t>(list_.vertices.size() - 1);
 }

@@ -43,6 +43,9 @@ private:
     const UiImage* image_ = nullptr;
     std::optional<Rect> clip_;
     bool stateChanged_ = true;
+    // A quad's four vertices share a colour: pack it once.
+    Color lastColor_{-1.0f, -1.0f, -1.0f, -1.0f};
+    Color32 lastPacked_{};
 };
 
 }  // namespace engine::ui

@@ -62,9 +62,12 @@ FontLibrary& FontLibrary::instance() {
 }
 
 FontLibrary::~FontLibrary() {
-    if (!ok_) return;
-    for (auto& o : open_) TTF_CloseFont(o.font);
-    TTF_Quit();
+    if (ok_) {
+        for (auto& o : open_) TTF_CloseFont(o.font);
+        TTF_Quit();
+    }
+    // Releases fontconfig's parsed configuration, so leak checkers see a clean exit.
+    if (tried_) FcFini();
 }
 
 bool FontLibrary::ready() {

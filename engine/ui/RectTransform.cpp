@@ -2,14 +2,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/ExactComponent.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 
 namespace engine::ui {
 
 namespace {
 RectTransform* ParentRect(const Component& c) {
     GameObject* p = c.gameObject()->parent();
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    return p ? ExactComponent<RectTransform>(*p) : nullptr;
 }
 }  // namespace
 
@@ -56,7 +58,8 @@ void RectTransform::layoutAsRoot(float screenWidth, float screenHeight, float sc
     pivot_ = {0.0f, 0.0f};
     parentRect_ = Rect(0, 0, screenWidth, screenHeight);
     rect_ = Rect(0, 0, screenWidth, screenHeight);
-    // The overlay root is the screen frame itself (S-41): origin, unit scale, no rotation.
+    // The overlay root is the screen frame itself: origin, unit scale, no rotation, so a
+    // widget's world position is its screen position.
     Transform* t = transform();
     t->setLocalPosition({0.0f, 0.0f, 0.0f});
     t->setLocalRotation(Quat::Identity());
@@ -65,10 +68,12 @@ void RectTransform::layoutAsRoot(float screenWidth, float screenHeight, float sc
 }
 
 void RectTransform::layoutChildren() {
-    if (auto* grid = gameObject()->GetComponent<GridLayoutGroup>(); grid && grid->enabled())
+    if (auto* grid = ExactComponent<GridLayoutGroup>(*gameObject()); grid && grid->enabled())
         grid->ArrangeChildren();
+    if (auto* row = ExactComponent<HorizontalLayoutGroup>(*gameObject()); row && row->enabled())
+        row->ArrangeChildren();
     for (const auto& child : gameObject()->children()) {
-        if (auto* rt = child->GetComponent<RectTransform>()) {
+        if (auto* rt = ExactComponent<RectTransform>(*child)) {
             rt->layoutFrom(rect_, scale_);
             rt->layoutChildren();
         }

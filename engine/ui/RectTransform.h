@@ -35,6 +35,8 @@ public:
 
     // Pixels, relative to the pivot.
     Rect rect() const { return rect_; }
+    // False until a canvas pass placed it: such a rect is neither drawn where it will be nor hit.
+    bool laidOut() const { return laidOut_; }
     // Canvas scale factor in force for this rect (pixels per canvas unit).
     float scaleFactor() const { return scale_; }
 

@@ -146,7 +146,11 @@ void SpriteAtlas::Load() {
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(),
               [&](size_t a, size_t b) { return all[a].img.height > all[b].img.height; });
-    constexpr int kPad = 2, kWidth = 1024;
+    // 1024 wide unless one sprite is wider: every sprite must fit a shelf whole.
+    constexpr int kPad = 2;
+    int kWidth = 1024;
+    for (const auto& l : all)
+        while (kWidth < l.img.width + 2 * kPad) kWidth *= 2;
     int x = kPad, y = kPad, shelf = 0;
     std::vector<Vector2Int> at(all.size());
     for (size_t i : order) {

@@ -4,23 +4,15 @@
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine::ui {
 
-std::function<std::string(std::string_view)>& Text::shapingHook() {
-    static std::function<std::string(std::string_view)> hook;
-    return hook;
-}
-
-const std::string& Text::source() const {
-    return shapeArabic && shapingHook() ? shaped_ : text_;
-}
-
 TextKey Text::keyFor(int pixelSize, bool withText) const {
     TextKey k;
-    bool shaped = shapeArabic && shapingHook();
-    if (withText) k.text = source();
+    if (withText) k.text = text_;
     k.face = FontLibrary::instance().FaceOfFamily(font);
     k.pixelSize = std::max(1, pixelSize);
     auto* rt = rectTransform();
@@ -28,7 +20,7 @@ TextKey Text::keyFor(int pixelSize, bool withText) const {
         k.wrapWidth = std::max(1, static_cast<int>(std::floor(rt->rect().width)));
     k.lineSpacing = lineSpacing;
     k.halign = static_cast<int>(alignment) % 3;
-    k.bidi = !shaped;
+    k.shapeArabic = shapeArabic;
     return k;
 }
 
@@ -37,7 +29,13 @@ int Text::bestFitSize() {
     float scale = rt ? rt->scaleFactor() : 1.0f;
     if (!resizeTextForBestFit || !rt) return static_cast<int>(std::lround(fontSize * scale));
     Vector2 box = rt->rect().size();
-    if (fitText_ == text_ && fitRect_ == box) return fitResult_;
+    int lineBits = 0;
+    static_assert(sizeof(lineBits) == sizeof(lineSpacing));
+    std::memcpy(&lineBits, &lineSpacing, sizeof(lineBits));
+    const int settings[6] = {resizeTextMinSize, resizeTextMaxSize, static_cast<int>(horizontalOverflow),
+                             shapeArabic ? 1 : 0, FontLibrary::instance().FaceOfFamily(font), lineBits};
+    if (fitText_ == text_ && fitRect_ == box && std::equal(settings, settings + 6, fitSettings_))
+        return fitResult_;
     // Largest size whose measured text fits the rect; sizes are whole canvas units.
     int lo = std::max(1, resizeTextMinSize), hi = std::max(lo, resizeTextMaxSize);
     int best = lo;
@@ -54,26 +52,27 @@ int Text::bestFitSize() {
     }
     fitText_ = text_;
     fitRect_ = box;
+    std::copy(settings, settings + 6, fitSettings_);
     fitResult_ = static_cast<int>(std::lround(best * scale));
     return fitResult_;
 }
 
 std::shared_ptr<const TextImage> Text::currentImage() {
     if (text_.empty()) return nullptr;
-    if (shapeArabic && shapingHook() && lastSource_ != text_) {
-        shaped_ = shapingHook()(text_);
-        lastSource_ = text_;
-    }
     // The common case, nothing changed, compares without copying the string.
     TextKey k = keyFor(bestFitSize(), false);
     bool same = image_ && k.face == lastKey_.face && k.pixelSize == lastKey_.pixelSize &&
                 k.wrapWidth == lastKey_.wrapWidth && k.lineSpacing == lastKey_.lineSpacing &&
-                k.halign == lastKey_.halign && k.bidi == lastKey_.bidi;
-    if (same && lastKey_.text == source()) return image_;
-    k.text = source();
+                k.halign == lastKey_.halign && k.shapeArabic == lastKey_.shapeArabic;
+    if (same && lastKey_.text == text_) return image_;
+    k.text = text_;
     image_ = TextCache::instance().Get(k);
     lastKey_ = std::move(k);
     return image_;
+}
+
+std::vector<std::string> Text::displayLines() {
+    return TextCache::instance().Lines(keyFor(bestFitSize(), true));
 }
 
 Vector2 Text::preferredSize() {

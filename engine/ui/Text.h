@@ -4,17 +4,16 @@
 // string every frame costs a string compare: the image is rendered only when an input of its
 // look changes (see TextCache).
 //
-// Arabic: the text is expected in logical order and already joined into presentation forms by
-// the localisation layer; such lines are laid out right to left. With `shapeArabic` the text
-// first goes through the shaping hook (engine/text installs one), whose result is in visual
-// order and is laid out as it comes.
+// Arabic: glyphs are drawn left to right in the order given, because the localisation hands
+// over Arabic already joined and in visual order. A Text with `shapeArabic` holds logical
+// Arabic instead and shapes it itself, line by line after wrapping.
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextCache.h"
 
-#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine::ui {
 
@@ -33,11 +32,12 @@ public:
         if (s != text_) text_.assign(s);
     }
 
-    // Logical text in, visual order with joined forms out.
-    static std::function<std::string(std::string_view)>& shapingHook();
-
+    // Pixel size the text is drawn at: fontSize scaled by the canvas, or what best fit chose.
+    int pixelSize() { return bestFitSize(); }
     // Size of the text at the current settings, in canvas units (no rendering).
     Vector2 preferredSize();
+    // The lines as drawn (wrapped, shaped), for checks; renders nothing.
+    std::vector<std::string> displayLines();
     // The image drawn now (renders it if its inputs changed); null without fonts or text.
     std::shared_ptr<const TextImage> currentImage();
 
@@ -59,16 +59,15 @@ public:
 
 private:
     TextKey keyFor(int pixelSize, bool withText) const;
-    const std::string& source() const;
     int bestFitSize();
 
     TextKey lastKey_;
-    std::string lastSource_;
-    std::string shaped_;
     std::shared_ptr<const TextImage> image_;
     // Inputs of the last best-fit search, so it runs again only when they change.
     std::string fitText_;
     Vector2 fitRect_{-1, -1};
+    // min, max, wrap, shaping, font face, line spacing (as bits): any change searches again.
+    int fitSettings_[6] = {-1, -1, -1, -1, -1, -1};
     int fitResult_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/ui/TextCache.h"
 
+#include "engine/text/ArabicShaper.h"
 #include "engine/ui/DrawListBuilder.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/Utf8.h"
@@ -15,15 +16,9 @@ namespace engine::ui {
 namespace {
 
 constexpr int kBoxFace = -1;  // a run of placeholder boxes
-
-bool IsRtl(char32_t c) {
-    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
-           (c >= 0xFE70 && c <= 0xFEFF);
-}
-bool IsStrongLtr(char32_t c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0x00C0 && c < 0x0590) ||
-           (c >= 0x0900 && c < 0xFB1D);
-}
+// Beyond this a text is cut: a line longer than any screen needs is a content mistake, and the
+// cut keeps one bad string from costing seconds of rasterising.
+constexpr size_t kMaxCodepoints = 8192;
 
 struct Run {
     int face;
@@ -36,8 +31,7 @@ public:
     explicit Layouter(const TextKey& key) : key_(key), lib_(FontLibrary::instance()) {
         base_ = lib_.font(FontLibrary::kDejaVu, key.pixelSize);
         if (!base_)
-            for (int f = 0; f < FontLibrary::kFaceCount && !base_; ++f)
-                base_ = lib_.font(f, key.pixelSize);
+            for (int f = 0; f < FontLibrary::kFaceCount && !base_; ++f) base_ = lib_.font(f, key.pixelSize);
     }
     bool ok() const { return base_ != nullptr; }
     int ascent() const { return TTF_FontAscent(base_); }
@@ -51,7 +45,7 @@ public:
         out.clear();
         for (const char32_t* p = b; p != e; ++p) {
             int face = lib_.FaceFor(*p, key_.face);
-            // Spaces and marks stay with the run they are in, so a line is few runs.
+            // Spaces and joiners stay with the run they are in, so a line is few runs.
             if (!out.empty() && face != out.back().face && (*p == ' ' || *p == 0x200C))
                 if (out.back().face != kBoxFace) face = out.back().face;
             if (out.empty() || out.back().face != face) out.push_back({face, {}});
@@ -67,15 +61,28 @@ public:
         return w;
     }
 
-    int width(const char32_t* b, const char32_t* e) {
-        splitRuns(b, e, scratch_);
+    // Width of a line as drawn (`line` is already in display order).
+    int width(const std::u32string& line) {
+        splitRuns(line.data(), line.data() + line.size(), scratch_);
         int w = 0;
         for (const auto& r : scratch_) w += runWidth(r);
         return w;
     }
 
-    // Lines of the text, wrapped at spaces when a width is set.
-    std::vector<std::u32string> lines(const std::vector<char32_t>& cps) {
+    // A logical line in the order its glyphs are drawn.
+    std::u32string display(const std::u32string& line) const {
+        if (!key_.shapeArabic) return line;
+        std::string shaped = ArabicShaper::Shape(Utf8::Encode(line.data(), line.data() + line.size()));
+        std::vector<char32_t> cps;
+        Utf8::Decode(shaped, cps);
+        return {cps.begin(), cps.end()};
+    }
+
+    // Display lines of the text, wrapped at spaces when a width is set.
+    std::vector<std::u32string> lines(const std::string& text) {
+        std::vector<char32_t> cps;
+        Utf8::Decode(text, cps);
+        if (cps.size() > kMaxCodepoints) cps.resize(kMaxCodepoints);
         std::vector<std::u32string> out;
         std::u32string para;
         auto flush = [&] {
@@ -84,69 +91,61 @@ public:
         };
         for (size_t i = 0; i < cps.size(); ++i) {
             if (cps[i] == '\r' && i + 1 < cps.size() && cps[i + 1] == '\n') continue;
-            if (cps[i] == '\n' || cps[i] == '\r') flush();
-            else para.push_back(cps[i]);
+            if (cps[i] == '\n' || cps[i] == '\r')
+                flush();
+            else
+                para.push_back(cps[i]);
         }
         flush();
-        return out;
-    }
-
-    // Visual order of a line: right-to-left lines reverse their runs and each RTL run.
-    std::u32string visual(const std::u32string& line) const {
-        if (!key_.bidi) return line;
-        bool rtl = false;
-        for (char32_t c : line) {
-            if (IsRtl(c)) { rtl = true; break; }
-            if (IsStrongLtr(c)) break;
-        }
-        bool anyRtl = std::any_of(line.begin(), line.end(), IsRtl);
-        if (!anyRtl) return line;
-        // Direction runs; neutrals take the direction of the last strong character.
-        struct Dir { bool rtl; std::u32string s; };
-        std::vector<Dir> runs;
-        bool cur = rtl;
-        for (char32_t c : line) {
-            if (IsRtl(c)) cur = true;
-            else if (IsStrongLtr(c) || (c >= '0' && c <= '9')) cur = false;
-            if (runs.empty() || runs.back().rtl != cur) runs.push_back({cur, {}});
-            runs.back().s.push_back(c);
-        }
-        std::u32string out;
-        auto emit = [&](const Dir& d) {
-            if (d.rtl) out.append(d.s.rbegin(), d.s.rend());
-            else out += d.s;
-        };
-        if (rtl)
-            for (auto it = runs.rbegin(); it != runs.rend(); ++it) emit(*it);
-        else
-            for (const auto& d : runs) emit(d);
         return out;
     }
 
     std::vector<Run> scratch_;
 
 private:
+    // Breaks a logical paragraph so each display line fits; a word wider than the width gets a
+    // line of its own rather than being split.
     void wrap(const std::u32string& para, std::vector<std::u32string>& out) {
         if (key_.wrapWidth <= 0 || para.empty()) {
-            out.push_back(para);
+            out.push_back(display(para));
             return;
         }
-        std::u32string line;
-        size_t i = 0;
-        while (i < para.size()) {
-            size_t j = i;
-            while (j < para.size() && para[j] != ' ') ++j;
-            std::u32string word = para.substr(i, j - i);
-            std::u32string trial = line.empty() ? word : line + U" " + word;
-            if (!line.empty() && width(trial.data(), trial.data() + trial.size()) > key_.wrapWidth) {
-                out.push_back(line);
-                line = word;
-            } else {
-                line = trial;
-            }
+        std::vector<std::u32string> words;
+        for (size_t i = 0; i <= para.size();) {
+            size_t j = para.find(U' ', i);
+            if (j == std::u32string::npos) j = para.size();
+            words.push_back(para.substr(i, j - i));
             i = j + 1;
         }
-        out.push_back(line);
+        // Arabic handed over already shaped runs right to left: its first word read is the last
+        // one in the string, so lines fill from the end and each keeps its words' visual order.
+        const bool visualRtl = !key_.shapeArabic && IsVisualArabic(para);
+        if (visualRtl) std::reverse(words.begin(), words.end());
+        auto joined = [visualRtl](const std::vector<std::u32string>& ws) {
+            std::u32string line;
+            for (size_t k = 0; k < ws.size(); ++k) {
+                const std::u32string& w = visualRtl ? ws[ws.size() - 1 - k] : ws[k];
+                if (k) line += U' ';
+                line += w;
+            }
+            return line;
+        };
+        std::vector<std::u32string> current;
+        for (auto& word : words) {
+            current.push_back(word);
+            if (current.size() > 1 && width(display(joined(current))) > key_.wrapWidth) {
+                current.pop_back();
+                out.push_back(display(joined(current)));
+                current.assign(1, std::move(word));
+            }
+        }
+        out.push_back(display(joined(current)));
+    }
+
+    static bool IsVisualArabic(const std::u32string& s) {
+        for (char32_t c : s)
+            if ((c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC)) return true;
+        return false;
     }
 
     const TextKey& key_;
@@ -192,7 +191,7 @@ size_t TextCache::KeyHash::operator()(const TextKey& k) const {
     mix(static_cast<size_t>(k.pixelSize));
     mix(static_cast<size_t>(k.wrapWidth));
     mix(std::hash<float>{}(k.lineSpacing));
-    mix(static_cast<size_t>(k.halign * 2 + (k.bidi ? 1 : 0)));
+    mix(static_cast<size_t>(k.halign * 2 + (k.shapeArabic ? 1 : 0)));
     return h;
 }
 
@@ -207,19 +206,27 @@ void TextCache::Trim(int frames) {
     ++clock_;
     if (entries_.size() < 64) return;
     for (auto it = entries_.begin(); it != entries_.end();)
-        if (clock_ - it->second.lastUse > static_cast<uint64_t>(frames)) it = entries_.erase(it);
-        else ++it;
+        if (clock_ - it->second.lastUse > static_cast<uint64_t>(frames))
+            it = entries_.erase(it);
+        else
+            ++it;
 }
 
 Vector2 TextCache::Measure(const TextKey& key) {
     Layouter lay(key);
     if (!lay.ok()) return {0, 0};
-    std::vector<char32_t> cps;
-    Utf8::Decode(key.text, cps);
-    auto lines = lay.lines(cps);
+    auto lines = lay.lines(key.text);
     int w = 0;
-    for (const auto& l : lines) w = std::max(w, lay.width(l.data(), l.data() + l.size()));
+    for (const auto& l : lines) w = std::max(w, lay.width(l));
     return {static_cast<float>(w), static_cast<float>(lay.lineHeight() * static_cast<int>(lines.size()))};
+}
+
+std::vector<std::string> TextCache::Lines(const TextKey& key) {
+    std::vector<std::string> out;
+    Layouter lay(key);
+    if (!lay.ok()) return out;
+    for (const auto& l : lay.lines(key.text)) out.push_back(Utf8::Encode(l.data(), l.data() + l.size()));
+    return out;
 }
 
 std::shared_ptr<const TextImage> TextCache::Get(const TextKey& key) {
@@ -230,24 +237,21 @@ std::shared_ptr<const TextImage> TextCache::Get(const TextKey& key) {
     Layouter lay(key);
     if (!lay.ok()) return nullptr;
     ++renders_;
-    std::vector<char32_t> cps;
-    Utf8::Decode(key.text, cps);
-    auto lines = lay.lines(cps);
-    std::vector<std::u32string> visual;
+    const std::vector<std::u32string> visual = lay.lines(key.text);
     std::vector<int> widths;
     int width = 1;
-    for (const auto& l : lines) {
-        visual.push_back(lay.visual(l));
-        widths.push_back(lay.width(l.data(), l.data() + l.size()));
+    for (const auto& l : visual) {
+        widths.push_back(lay.width(l));
         width = std::max(width, widths.back());
     }
+    width = std::min(width, kMaxImageSide);
     int lineH = lay.lineHeight();
     auto img = std::make_shared<TextImage>();
-    img->lineCount = static_cast<int>(lines.size());
+    img->lineCount = static_cast<int>(visual.size());
     img->image.id = NewUiImageId();
     img->image.version = 1;
     img->image.width = width;
-    img->image.height = std::max(1, lineH * img->lineCount);
+    img->image.height = std::clamp(lineH * img->lineCount, 1, kMaxImageSide);
     // White everywhere; only alpha carries the glyphs, so vertex colour tints them.
     img->image.rgba.assign(static_cast<size_t>(img->image.width * img->image.height) * 4, 255);
     for (size_t i = 3; i < img->image.rgba.size(); i += 4) img->image.rgba[i] = 0;

@@ -4,10 +4,13 @@
 // renders again and texts that share a string share an image. Colour, outline and shadow are
 // vertex work on the same image. Entries unused for a while are dropped at frame end.
 //
-// Layout rules: "\n" and "\r\n" break lines; wrapping breaks at spaces; a line whose first
-// strong character is Arabic or Hebrew is laid out right to left (runs in reverse order, each
-// right-to-left run's characters reversed: the input is logical order, already in joined
-// presentation forms); a character no face has becomes an outlined box.
+// Layout rules: "\n" and "\r\n" break lines; wrapping breaks at spaces; glyphs go left to right
+// in the order given, because the localisation hands over Arabic already joined and in visual
+// order (such a paragraph wraps from its right end, where reading starts). A key with
+// shapeArabic holds logical text instead: it is wrapped in reading order and
+// each line is then shaped (joined forms, right to left) on its own, so the first words read
+// stay on the first line. A character no face has becomes an outlined box. Images are capped
+// at kMaxImageSide pixels a side; longer texts are cut there, never refused.
 
 #include "engine/math/Vector.h"
 #include "engine/ui/DrawList.h"
@@ -27,7 +30,7 @@ struct TextKey {
     int wrapWidth = 0;    // pixels, 0: no wrapping
     float lineSpacing = 1.0f;
     int halign = 0;       // 0 left, 1 centre, 2 right (lines inside the image)
-    bool bidi = true;     // lay out right-to-left lines right to left
+    bool shapeArabic = false;  // text is logical order and gets shaped per line
     friend bool operator==(const TextKey&, const TextKey&) = default;
 };
 
@@ -39,12 +42,15 @@ struct TextImage {
 
 class TextCache {
 public:
+    static constexpr int kMaxImageSide = 4096;
     static TextCache& instance();
 
     // Null when no font could be loaded (logged once).
     std::shared_ptr<const TextImage> Get(const TextKey& key);
     // Size in pixels the key's text would take, without rasterising.
     Vector2 Measure(const TextKey& key);
+    // The lines as they will be drawn (wrapped, shaped), UTF-8, without rasterising.
+    std::vector<std::string> Lines(const TextKey& key);
 
     // Renders since start (misses), for the cache's own checks and the bench.
     uint64_t renderCount() const { return renders_; }

@@ -1,5 +1,6 @@
 #pragma once
-// A click-style event with two kinds of listeners, kept apart (S-42 in the team's notes):
+// A click-style event with two kinds of listeners, kept apart so that clearing the listeners
+// code added never unbinds what the content wired up:
 //   authored calls, bound in content: a target object, a message name and an optional string
 //   argument, delivered with SendMessage; they survive RemoveAllListeners;
 //   run-time listeners, added by code; RemoveAllListeners removes those only.

@@ -1,11 +1,14 @@
 #include "engine/ui/UiRegistration.h"
 
+#include "engine/input/GestureSystem.h"
+#include "engine/input/TouchButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
@@ -90,6 +93,9 @@ void RegisterUiTypes() {
     EnumNames<GridConstraint>::set({{"Flexible", GridConstraint::Flexible},
                                     {"FixedColumnCount", GridConstraint::FixedColumnCount},
                                     {"FixedRowCount", GridConstraint::FixedRowCount}});
+    EnumNames<RowAlignment>::set({{"Left", RowAlignment::Left},
+                                  {"Center", RowAlignment::Center},
+                                  {"Right", RowAlignment::Right}});
 
     Reflect<RectTransform>("RectTransform")
         .field("anchorMin", &RectTransform::anchorMin_)
@@ -113,7 +119,7 @@ void RegisterUiTypes() {
         .field("raycastTarget", &Graphic::raycastTarget_);
     Reflect<Image, Graphic>("Image")
         .field("sprite", &Image::sprite_)
-        .field("type", &Image::type)
+        .field("imageType", &Image::type)
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillClockwise", &Image::fillClockwise)
@@ -158,6 +164,10 @@ void RegisterUiTypes() {
         .field("padding", &GridLayoutGroup::padding)
         .field("constraint", &GridLayoutGroup::constraint)
         .field("constraintCount", &GridLayoutGroup::constraintCount);
+    Reflect<HorizontalLayoutGroup, Behaviour>("HorizontalLayoutGroup")
+        .field("spacing", &HorizontalLayoutGroup::spacing)
+        .field("padding", &HorizontalLayoutGroup::padding)
+        .field("childAlignment", &HorizontalLayoutGroup::childAlignment);
     Reflect<WorldFollower, Behaviour>("WorldFollower")
         .field("target", &WorldFollower::target)
         .field("worldOffset", &WorldFollower::worldOffset)
@@ -165,6 +175,14 @@ void RegisterUiTypes() {
         .field("keepDepth", &WorldFollower::keepDepth);
     Reflect<EventSystem, Behaviour>("EventSystem").field("dragThreshold", &EventSystem::dragThreshold);
     UiSystem::install();
+    // Gestures report the UI element they started on, and touch buttons on canvases take their
+    // area from their rect, so moving a button in the layout moves what the finger must hit.
+    GestureSystem::setUiPicker([](Vector2 p) { return UiSystem::instance().RaycastTop(p).gameObject; });
+    TouchButton::setAreaResolver([](const TouchButton& b) -> std::optional<Rect> {
+        auto* rt = b.GetComponent<RectTransform>();
+        if (!rt || !rt->laidOut()) return std::nullopt;
+        return rt->worldRect();
+    });
 }
 
 }  // namespace ui

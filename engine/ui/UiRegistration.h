@@ -44,6 +44,8 @@ struct FieldTraits<ui::UiEvent> {
 };
 
 namespace ui {
+// Registers the UI components for scene files, installs the UI system and hands engine/input
+// the UI's raycast (what a gesture started on) and rect areas for touch buttons.
 void RegisterUiTypes();
 }  // namespace ui
 

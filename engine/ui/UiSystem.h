@@ -33,6 +33,9 @@ public:
     void setDrawingEnabled(bool on) { drawing_ = on; }
     // This frame's drawing (empty while drawing is off).
     const DrawList& drawList() const { return list_; }
+    // This frame's drawing, built now if the frame has not built it yet: what a renderer that
+    // draws before the UI's render hook asks for, so it never shows last frame's UI.
+    const DrawList* FrameDrawList();
 
     // Fills `out` with the whole UI's triangles now.
     void BuildDrawList(DrawList& out);
@@ -49,6 +52,7 @@ private:
     void collectCanvases();
 
     bool drawing_ = false;
+    bool builtThisFrame_ = false;
     DrawList list_;
     std::vector<Canvas*> canvases_;
     std::vector<RaycastResult> hits_;

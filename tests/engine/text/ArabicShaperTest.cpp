@@ -49,6 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"lam-alef ligature", U"\u0633\u0644\u0627\u0645", U"\uFEE1\uFEFC\uFEB3"},
         ShapeCase{"diacritic kept after its letter", U"\u0628\u064E", U"\uFE8F\u064E"},
         ShapeCase{"western digits kept in order", U"\u0628 123", U"123 \uFE8F"},
+        // marhaba: meem initial, reh final, hah initial, beh medial, alef final
+        ShapeCase{"greeting", U"\u0645\u0631\u062D\u0628\u0627",
+                  U"\uFE8E\uFE92\uFEA3\uFEAE\uFEE3"},
+        // kitab: alef does not join to the left, so the last beh stands alone
+        ShapeCase{"non-joining alef", U"\u0643\u062A\u0627\u0628", U"\uFE8F\uFE8E\uFE98\uFEDB"},
+        // "level 12" with a kasra on the lam: the number reads left to right at the far left
+        // (reh does not join to the left either, so hah starts again in its initial form)
+        ShapeCase{"word, diacritic and number", U"\u0645\u0631\u062D\u0644\u0650\u0629 12",
+                  U"12 \uFE94\uFEE0\u0650\uFEA3\uFEAE\uFEE3"},
         ShapeCase{"latin text unchanged", U"Hello, world", U"Hello, world"},
         ShapeCase{"each line on its own", U"\u0628\u0628\n\u0628", U"\uFE90\uFE91\n\uFE8F"},
         ShapeCase{"empty", U"", U""}));

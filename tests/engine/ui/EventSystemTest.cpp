@@ -1,5 +1,8 @@
 #include "UiFixture.h"
 
+#include "engine/input/Gesture.h"
+#include "engine/input/GestureSystem.h"
+#include "engine/input/TouchButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
@@ -171,6 +174,108 @@ TEST_F(EventSystemTest, DragStartedOnAButtonReportsTheButtonAsItsStart) {
     EXPECT_FALSE(button->isPressed());
 }
 
+TEST_F(EventSystemTest, PointerEventsArriveInOrder) {
+    const struct {
+        const char* what;
+        std::vector<Vector2> moves;  // offsets from the press, one per frame
+        std::vector<std::string> log;
+    } cases[] = {
+        {"tap", {}, {"down", "up", "click"}},
+        {"small wobble still clicks", {{4, 0}, {6, 3}}, {"down", "up", "click"}},
+        {"drag", {{30, 0}, {60, 0}}, {"down", "begin", "drag", "drag", "up", "end"}},
+        {"drag off and back", {{400, 0}, {0, 0}}, {"down", "begin", "drag", "drag", "up", "end"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        World::instance().reset();
+        Input::reset();
+        makeEventSystem();
+        auto* canvas = makeCanvas();
+        auto* rec = makeImage(canvas, "Pad", {0, 0}, {300, 300})->gameObject()->AddComponent<Recorder>();
+        input.fingerDown(0, kCentre);
+        frame();
+        Vector2 at = kCentre;
+        for (Vector2 m : c.moves) {
+            at = kCentre + m;
+            input.fingerMove(0, at);
+            frame();
+        }
+        input.fingerUp(0, at);
+        frame();
+        EXPECT_EQ(rec->log, c.log);
+    }
+}
+
+TEST_F(EventSystemTest, GroupThatIsNotInteractableGreysAndSilencesItsButtons) {
+    makeEventSystem();
+    auto* canvas = makeCanvas();
+    auto* panel = makeRect(canvas, "Panel", {0, 0}, {400, 400});
+    auto* group = panel->gameObject()->AddComponent<ui::CanvasGroup>();
+    auto* img = makeImage(panel, "Ok", {0, 0}, {200, 100});
+    auto* button = img->gameObject()->AddComponent<ui::Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    auto tap = [&] {
+        input.fingerDown(0, kCentre);
+        frame();
+        input.fingerUp(0, kCentre);
+        frame();
+    };
+    tap();
+    EXPECT_EQ(clicks, 1);
+    group->interactable = false;
+    tap();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(button->IsInteractable());
+    // Run-time listeners go; a listener bound in content stays.
+    group->interactable = true;
+    button->onClick.persistent.push_back({});
+    button->onClick.RemoveAllListeners();
+    tap();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(button->onClick.GetPersistentEventCount(), 1);
+}
+
+TEST_F(EventSystemTest, GesturesAndTouchButtonsSeeTheLaidOutUi) {
+    GestureSystem gestures;
+    World::instance().addSystem(&gestures);
+    Screen::setSize(540, 960);
+    auto* canvas = makeCanvas();
+    auto* zoom = makeImage(canvas, "Zoom", {-300, 0}, {200, 200});
+    // The fire button sits 100 units in from the bottom-right corner: at 0.5 scale its area is
+    // the 100 x 100 px square whose centre is 50 px in from each edge.
+    auto* fireRt = makeRect(canvas, "Fire", {-100, 100}, {200, 200});
+    fireRt->setAnchorMin({1, 0});
+    fireRt->setAnchorMax({1, 0});
+    auto* fire = fireRt->gameObject()->AddComponent<TouchButton>();
+    int held = 0;
+    fire->onPressed.AddListener([&](const TouchButtonEvent&) { ++held; });
+    auto* swipe = GameObject::Create("Rig")->AddComponent<SwipeGesture>();
+    std::vector<Gesture> heard;
+    swipe->onGesture.AddListener([&](const Gesture& g) { heard.push_back(g); });
+    layout();
+    EXPECT_EQ(fire->area(), Rect(440, 0, 100, 100));
+
+    const Vector2 onZoom = Vector2(zoom->rectTransform()->position());
+    input.fingerDown(0, onZoom);
+    frame();
+    input.fingerMove(0, onZoom + Vector2(0, 80));
+    frame();
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back().pickedUIElement.get(), zoom->gameObject());
+    input.fingerUp(0, onZoom + Vector2(0, 80));
+    frame();
+
+    input.fingerDown(1, {500, 40});
+    frames(3);
+    input.fingerUp(1, {500, 40});
+    frame();
+    EXPECT_EQ(held, 3);
+    World::instance().removeSystem(&gestures);
+    GestureSystem::setUiPicker(nullptr);
+    TouchButton::setAreaResolver(nullptr);
+}
+
 TEST_F(EventSystemTest, SliderFollowsTheFinger) {
     makeEventSystem();
     auto* canvas = makeCanvas();
@@ -201,6 +306,7 @@ TEST_F(EventSystemTest, BeginDragCanBeSentToAnObjectWithFreshData) {
     auto* canvas = makeCanvas();
     auto* area = makeImage(canvas, "Area", {0, 0}, {100, 100});
     auto* rec = area->gameObject()->AddComponent<Recorder>();
+    layout();
     PointerEventData data;
     bool handled = ui::ExecuteEvents::Execute<ui::IBeginDragHandler>(
         area->gameObject(), data, [](ui::IBeginDragHandler& h, PointerEventData& e) { h.OnBeginDrag(e); });

@@ -142,6 +142,24 @@ TEST_F(ImageTest, GroupAlphaAndTintMultiplyIntoVertexColour) {
     EXPECT_TRUE(draw().vertices.empty());
 }
 
+TEST_F(ImageTest, TheFrameBuildsTheDrawListOnlyWhenDrawingIsOn) {
+    auto& ui = ui::UiSystem::instance();
+    auto* canvas = makeCanvas();
+    auto* img = makeImage(canvas, "I", {0, 0}, {10, 10});
+    frame();
+    EXPECT_TRUE(ui.drawList().indices.empty());  // headless: layout and events only
+    EXPECT_EQ(ui.FrameDrawList(), nullptr);
+    ui.setDrawingEnabled(true);
+    frame();
+    EXPECT_EQ(ui.drawList().indices.size(), 6u);
+    // A renderer asking again in the same frame gets the same list, not a rebuild.
+    img->setColor({0, 1, 0, 1});
+    EXPECT_EQ(ui.FrameDrawList()->vertices[0].r, 255);
+    frame();
+    EXPECT_EQ(ui.drawList().vertices[0].r, 0);
+    ui.setDrawingEnabled(false);
+}
+
 TEST_F(ImageTest, MaskClipsWhatIsBelowItAndBatchesShareCommands) {
     auto* canvas = makeCanvas();
     auto* maskImg = makeImage(canvas, "Mask", {0, 0}, {100, 100});

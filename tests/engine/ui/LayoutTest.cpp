@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 
 namespace engine::test {
 namespace {
@@ -98,8 +99,8 @@ TEST_F(LayoutTest, MovingTheTransformDirectlyIsKeptByTheNextLayout) {
 }
 
 TEST_F(LayoutTest, LocalPositionOfACanvasChildIsAScreenOffset) {
-    // Coins fly to a world position by tweening their local position (C-13): under the
-    // overlay canvas a local offset is the same in pixels whatever the scale.
+    // Coins fly to a world position by tweening their local position: under the overlay
+    // canvas a local offset is the same in pixels whatever the scale.
     Screen::setSize(540, 960);
     auto* canvas = makeCanvas();
     auto* coin = makeRect(canvas, "Coin", {0, 0}, {10, 10});
@@ -132,10 +133,41 @@ TEST_F(LayoutTest, GridPlacesChildrenInOrderAndClosesTheGapOfADestroyedOne) {
     EXPECT_EQ(cellOrigin(tiles[3]), Vector2(110, 55));
     EXPECT_NEAR(tiles[0]->worldRect().width, 100, 1e-3f);
 
-    Destroy(tiles[0]->gameObject());
+    // A detached tile leaves the grid at once; a destroyed one at the end of the frame.
+    tiles[0]->transform()->SetParent(nullptr, true);
     ui::ForceRebuildLayoutImmediate(gridRt);
     EXPECT_EQ(cellOrigin(tiles[1]), Vector2(0, 0));
     EXPECT_EQ(cellOrigin(tiles[3]), Vector2(0, 55));
+    Destroy(tiles[1]->gameObject());
+    frame();
+    layout();
+    EXPECT_EQ(cellOrigin(tiles[2]), Vector2(0, 0));
+    EXPECT_EQ(cellOrigin(tiles[3]), Vector2(110, 0));
+}
+
+TEST_F(LayoutTest, RowPlacesChildrenSideBySideAtTheirOwnWidths) {
+    const struct {
+        ui::RowAlignment align;
+        float firstLeft;  // left edge of the first child inside the row, canvas units (scale 1)
+    } cases[] = {{ui::RowAlignment::Left, 10}, {ui::RowAlignment::Center, 100}, {ui::RowAlignment::Right, 190}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.align));
+        World::instance().reset();
+        auto* canvas = makeCanvas();
+        auto* rowRt = makeRect(canvas, "Row", {0, 0}, {400, 100});
+        auto* row = rowRt->gameObject()->AddComponent<ui::HorizontalLayoutGroup>();
+        row->spacing = 20;
+        row->padding = {10, 0, 0, 0};
+        row->childAlignment = c.align;
+        auto* a = makeRect(rowRt, "A", {0, 0}, {100, 50});
+        auto* b = makeRect(rowRt, "B", {0, 0}, {90, 60});
+        layout();
+        float rowLeft = rowRt->worldRect().xMin();
+        EXPECT_NEAR(a->worldRect().xMin() - rowLeft, c.firstLeft, 1e-3f);
+        EXPECT_NEAR(b->worldRect().xMin() - a->worldRect().xMax(), 20, 1e-3f);
+        EXPECT_NEAR(b->worldRect().width, 90, 1e-3f);
+        EXPECT_NEAR(b->worldRect().center().y, rowRt->worldRect().center().y, 1e-3f);
+    }
 }
 
 }  // namespace

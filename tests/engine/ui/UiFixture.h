@@ -32,6 +32,7 @@ protected:
     void TearDown() override {
         World::instance().removeSystem(&input);
         World::instance().removeSystem(&ui::UiSystem::instance());
+        ui::UiSystem::instance().setDrawingEnabled(false);
         Input::reset();
         Screen::reset();
         WorldTest::TearDown();

@@ -4,13 +4,20 @@
 
 namespace engine::animjson {
 
+// Appended piece by piece: GCC 12 at -O3 warns (wrongly) about overlapping copies in
+// `"[" + std::to_string(i) + "]"`, which fails the release build.
 Place Place::at(std::string_view key) const {
-    return Place(*file_, path_.empty() ? std::string(key) : path_ + "." + std::string(key));
+    std::string path = path_;
+    if (!path.empty()) path += '.';
+    path.append(key);
+    return Place(*file_, std::move(path));
 }
 
 Place Place::at(std::string_view key, size_t index) const {
     Place p = at(key);
-    p.path_ += "[" + std::to_string(index) + "]";
+    p.path_ += '[';
+    p.path_ += std::to_string(index);
+    p.path_ += ']';
     return p;
 }
 

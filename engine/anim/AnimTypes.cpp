@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/PhysicsTypes.h"
 #include "engine/anim/Ragdoll.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Reflect.h"
@@ -49,6 +50,7 @@ void RegisterAnimTypes() {
     Reflect<Ragdoll, Behaviour>("Ragdoll")
         .field("totalMass", &Ragdoll::totalMass)
         .field("rigidbodys", &Ragdoll::rigidbodys);
+    RegisterPhysicsTypes();
     AnimationSystem::install();
 }
 

@@ -2,8 +2,9 @@
 
 namespace engine {
 
-// Registers Animator and Ragdoll with the reflection registry (scene files name a controller as
-// "controller": "controller:Zombie" or "Zombie") and installs AnimationSystem. Call once at
+// Registers Animator, Ragdoll and the physics components (RegisterPhysicsTypes) with the
+// reflection registry (scene files name a controller as "controller": "controller:Zombie" or
+// "Zombie") and installs AnimationSystem. Call once at
 // start-up, after RegisterEngineTypes (and again after a reset in tests).
 void RegisterAnimTypes();
 

@@ -453,7 +453,15 @@ void Animator::Advance(float deltaTime) {
         if (total <= 0) continue;
         float layerWeight = l == 0 ? 1.0f : layers[l].weight;
         for (Channel& ch : channels_) {
-            if (ch.covered <= 0) continue;
+            if (ch.covered <= 0) {
+                // The base layer puts back what the playing clips leave alone, so a bone the last
+                // state moved does not stay where it left it.
+                if (l == 0) {
+                    ch.pose = ch.rest;
+                    ch.written = true;
+                }
+                continue;
+            }
             Transform* bone = ch.bone.get();
             if (!bone) continue;
             Vector4 v = ch.acc;

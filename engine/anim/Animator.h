@@ -2,7 +2,8 @@
 // Animator: plays a RuntimeAnimatorController on the bones below its object (found by name on
 // first use, or after Rebind()). Stepped by AnimationSystem after Update and before LateUpdate,
 // by Time::deltaTime x speed, so the time scale slows and freezes it. Each step, per layer:
-// transitions, time, the pose (written only to bones the controller's clips animate), root
+// transitions, time, the pose (written only to bones the controller's clips animate; on the
+// base layer a bone the playing clips leave alone returns to its bind pose), root
 // motion onto this object's own Transform while applyRootMotion is set, the IK pass, then the
 // animation events that playback passed.
 //

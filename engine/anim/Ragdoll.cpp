@@ -5,10 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +19,7 @@ namespace {
 
 using B = HumanBodyBones;
 
-enum class Shape { Box, Capsule };
+enum class Shape { Sphere, Capsule };
 
 struct Part {
     B bone;
@@ -33,13 +33,13 @@ struct Part {
 
 // Parents come before children, so the physics world pulls parent bodies first.
 constexpr std::array<Part, 11> kParts = {{
-    {B::Hips, B::Spine, B::Hips, 0.16f, 0.0f, 0, 0, Shape::Box},
+    {B::Hips, B::Spine, B::Hips, 0.16f, 0.0f, 0, 0, Shape::Capsule},
     {B::LeftUpperLeg, B::LeftLowerLeg, B::Hips, 0.10f, 0.2f, 40, 15, Shape::Capsule},
     {B::LeftLowerLeg, B::LeftFoot, B::LeftUpperLeg, 0.06f, 0.18f, 60, 5, Shape::Capsule},
     {B::RightUpperLeg, B::RightLowerLeg, B::Hips, 0.10f, 0.2f, 40, 15, Shape::Capsule},
     {B::RightLowerLeg, B::RightFoot, B::RightUpperLeg, 0.06f, 0.18f, 60, 5, Shape::Capsule},
-    {B::Spine, B::Neck, B::Hips, 0.22f, 0.0f, 30, 20, Shape::Box},
-    {B::Head, B::Head, B::Spine, 0.08f, 0.0f, 40, 30, Shape::Capsule},
+    {B::Spine, B::Neck, B::Hips, 0.22f, 0.0f, 30, 20, Shape::Capsule},
+    {B::Head, B::Head, B::Spine, 0.08f, 0.0f, 40, 30, Shape::Sphere},
     {B::LeftUpperArm, B::LeftLowerArm, B::Spine, 0.03f, 0.2f, 70, 30, Shape::Capsule},
     {B::LeftLowerArm, B::LeftHand, B::LeftUpperArm, 0.02f, 0.18f, 60, 5, Shape::Capsule},
     {B::RightUpperArm, B::RightLowerArm, B::Spine, 0.03f, 0.2f, 70, 30, Shape::Capsule},
@@ -49,7 +49,7 @@ constexpr std::array<Part, 11> kParts = {{
 }  // namespace
 
 void Ragdoll::Awake() {
-    if (rigidbodys.empty()) Build();
+    Build();
 }
 
 bool Ragdoll::Build() {
@@ -105,33 +105,49 @@ bool Ragdoll::Build() {
         if (p.bone == B::LeftLowerArm || p.bone == B::RightLowerArm) end = start + (end - start) * 1.25f;
         float length = std::max(0.05f, Vec3::Distance(start, end));
 
-        GameObject* holder = GameObject::Create(std::string(HumanBoneName(p.bone)) + ".collider");
-        holder->transform()->SetParent(t, false);
-        holder->transform()->setPosition((start + end) * 0.5f);
+        // A collider authored as "<bone>.collider" (the character files carry their hit parts
+        // there) is used as it is; otherwise one is generated from the bone lengths.
         Vector3 along = Vec3::Normalized(end - start);
-        holder->transform()->setRotation(Quat::FromToRotation(Vec3::Up(), along));
-
-        if (p.shape == Shape::Box) {
-            float width = 0.25f;
-            Transform* l = bone(p.bone == B::Hips ? B::LeftUpperLeg : B::LeftUpperArm);
-            Transform* r = bone(p.bone == B::Hips ? B::RightUpperLeg : B::RightUpperArm);
-            if (l && r) width = Vec3::Distance(l->position(), r->position()) * (p.bone == B::Hips ? 1.2f : 0.7f);
-            auto* box = holder->AddComponent<BoxCollider>();
-            box->setSize({std::max(0.1f, width), length, std::max(0.1f, width * 0.6f)});
-        } else {
-            auto* capsule = holder->AddComponent<CapsuleCollider>();
-            float radius = p.bone == B::Head ? length * 0.4f : std::max(0.02f, length * p.radius);
-            capsule->setRadius(radius);
-            capsule->setHeight(std::max(length, 2 * radius));
+        std::string holderName = std::string(HumanBoneName(p.bone)) + ".collider";
+        Transform* authored = nullptr;
+        for (int i = 0, n = t->childCount(); i < n && !authored; ++i)
+            if (t->GetChild(i)->gameObject()->name() == holderName &&
+                t->GetChild(i)->gameObject()->GetComponent<Collider>())
+                authored = t->GetChild(i);
+        if (!authored) {
+            GameObject* holder = GameObject::Create(holderName);
+            holder->transform()->SetParent(t, false);
+            holder->transform()->setPosition((start + end) * 0.5f);
+            holder->transform()->setRotation(Quat::FromToRotation(Vec3::Up(), along));
+            if (p.shape == Shape::Sphere) {
+                holder->AddComponent<SphereCollider>()->setRadius(std::max(0.05f, length * 0.4f));
+            } else {
+                // The trunk is wider than a limb: its radius comes from the hip or shoulder span.
+                float radius = std::max(0.02f, length * p.radius);
+                if (p.radius == 0) {
+                    float width = 0.25f;
+                    Transform* l = bone(p.bone == B::Hips ? B::LeftUpperLeg : B::LeftUpperArm);
+                    Transform* r = bone(p.bone == B::Hips ? B::RightUpperLeg : B::RightUpperArm);
+                    if (l && r) width = Vec3::Distance(l->position(), r->position());
+                    radius = std::max(0.05f, width * 0.5f);
+                }
+                auto* capsule = holder->AddComponent<CapsuleCollider>();
+                capsule->setRadius(radius);
+                capsule->setHeight(std::max(length, 2 * radius));
+            }
         }
 
-        auto* body = t->gameObject()->AddComponent<Rigidbody>();
-        body->setIsKinematic(true);
-        body->setMass(std::max(0.1f, totalMass * p.mass / shares));
+        // An authored body keeps its own mass and flags (files list them for the game).
+        auto* body = t->gameObject()->GetComponent<Rigidbody>();
+        if (!body) {
+            body = t->gameObject()->AddComponent<Rigidbody>();
+            body->setIsKinematic(true);
+            body->setMass(std::max(0.1f, totalMass * p.mass / shares));
+        }
         bodies[static_cast<size_t>(p.bone)] = body;
         rigidbodys.emplace_back(body);
 
-        if (parent) {
+        if (parent && !t->gameObject()->GetComponent<Joint>()) {
             auto* joint = t->gameObject()->AddComponent<Joint>();
             joint->SetConeTwist(parent, t->InverseTransformDirection(along), p.swing, p.swing, p.twist);
         }

@@ -205,8 +205,9 @@ bool Walk(GameObject& g, bool includeInactive, const std::function<bool(GameObje
 void ForEachSceneObject(bool includeInactive, const std::function<bool(GameObject&)>& fn) {
     World& w = World::instance();
     auto visitScene = [&](Scene& s) {
-        for (GameObject* root : s.GetRootGameObjects())
-            if (!Walk(*root, includeInactive, fn)) return false;
+        // By index: a visitor may create roots (they are visited) but never removes one at once.
+        for (int i = 0; i < s.rootCount(); ++i)
+            if (!Walk(*s.root(i), includeInactive, fn)) return false;
         return true;
     };
     for (const auto& s : w.scenes())

@@ -152,7 +152,8 @@ void DontDestroyOnLoad(Object* object);
 template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 template <class T> T* FindObjectOfType(bool includeInactive = false);
 
-// Walks every object of the loaded scenes in find order; `fn` returns false to stop.
+// Walks every object of the loaded scenes in find order; `fn` returns false to stop. `fn` must
+// not reparent, keep or destroy-at-once the objects it walks (Destroy, which waits, is fine).
 void ForEachSceneObject(bool includeInactive, const std::function<bool(GameObject&)>& fn);
 
 // ---------------------------------------------------------------------------------------------

@@ -20,6 +20,8 @@ public:
     const std::string& name() const { return name_; }
     bool isLoaded() const { return loaded_; }
     int rootCount() const { return static_cast<int>(roots_.size()); }
+    // Root i (0 <= i < rootCount()); walks by index copy nothing per frame.
+    GameObject* root(int i) const { return roots_[static_cast<size_t>(i)].get(); }
     std::vector<GameObject*> GetRootGameObjects() const;
 
 private:

@@ -43,7 +43,12 @@ std::shared_ptr<BodyParts> BodyParts::FromJson(const std::string& text, const st
         part.bone = p["bone"].get<std::string>();
         std::string mesh = p["mesh"].get<std::string>();
         if (mesh.rfind("mesh:", 0) == 0) mesh = mesh.substr(5);
-        part.mesh = Mesh::Find(mesh);
+        try {
+            part.mesh = Mesh::Find(mesh);
+        } catch (const ContentError& e) {
+            // Name the part set too: the mesh error alone does not say who asked for it.
+            throw ContentError(file, place + ".mesh", e.what());
+        }
         part.position = ReadVec3(p, "position", part.position, file, place);
         part.rotation = Quat::Euler(ReadVec3(p, "euler", Vector3(0.0f), file, place));
         part.scale = ReadVec3(p, "scale", part.scale, file, place);

@@ -138,27 +138,38 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::stepEmission(float dt) {
-    const float t0 = time_, t1 = time_ + dt;
     if (burstDone_.size() != bursts.size()) burstDone_.assign(bursts.size(), false);
-    if (emissionEnabled) {
-        for (size_t i = 0; i < bursts.size(); ++i)
-            if (!burstDone_[i] && bursts[i].time >= t0 && bursts[i].time < t1 && bursts[i].time <= duration) {
-                burstDone_[i] = true;
-                Emit(bursts[i].count);
-            }
-        emitCarry_ += rateOverTime * std::min(dt, std::max(0.0f, duration - t0));
-        const int n = static_cast<int>(emitCarry_);
-        emitCarry_ -= static_cast<float>(n);
-        Emit(n);
-    }
-    time_ = t1;
-    if (time_ >= duration) {
-        if (looping) {
-            time_ = std::fmod(time_, std::max(duration, 1e-3f));
-            burstDone_.assign(bursts.size(), false);
-        } else {
-            emitting_ = false;
+    const float cycle = std::max(duration, 1e-3f);
+    // A step may cross the end of a cycle: the rest of it belongs to the next one, whose bursts
+    // (a burst at time 0 above all) must fire too. Bounded so a tiny cycle cannot spin forever.
+    float left = dt;
+    for (int guard = 0; guard < 64; ++guard) {
+        const float t0 = time_, t1 = time_ + left;
+        if (emissionEnabled) {
+            for (size_t i = 0; i < bursts.size(); ++i)
+                if (!burstDone_[i] && bursts[i].time >= t0 && bursts[i].time < t1 && bursts[i].time <= duration) {
+                    burstDone_[i] = true;
+                    Emit(bursts[i].count);
+                }
+            emitCarry_ += rateOverTime * std::max(0.0f, std::min(t1, cycle) - t0);
+            // The small margin keeps 0.2 + 0.2 + ... from landing just under a whole particle.
+            const int n = static_cast<int>(emitCarry_ + 1e-4f);
+            emitCarry_ = std::max(0.0f, emitCarry_ - static_cast<float>(n));
+            Emit(n);
         }
+        if (t1 < cycle) {
+            time_ = t1;
+            return;
+        }
+        if (!looping) {
+            time_ = t1;
+            emitting_ = false;
+            return;
+        }
+        left = t1 - cycle;
+        time_ = 0.0f;
+        burstDone_.assign(bursts.size(), false);
+        if (left <= 0.0f) return;
     }
 }
 

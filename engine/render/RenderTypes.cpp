@@ -1,6 +1,7 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/FeatureKeys.h"
 #include "engine/render/ImageFilters.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -147,6 +148,11 @@ void RegisterRenderTypes() {
         .field("collidesWith", &ParticleSystem::collidesWith)
         .field("sendCollisionMessages", &ParticleSystem::sendCollisionMessages)
         .field("material", &ParticleSystem::material);
+    Reflect<FeatureKeys, Behaviour>("FeatureKeys")
+        .field("comicFlashKey", &FeatureKeys::comicFlashKey)
+        .field("radialBlurKey", &FeatureKeys::radialBlurKey)
+        .field("rainbowKey", &FeatureKeys::rainbowKey)
+        .field("outlineKey", &FeatureKeys::outlineKey);
     ParticleSimulation::install();
 }
 

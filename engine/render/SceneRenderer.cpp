@@ -97,19 +97,28 @@ void main() {
 }
 )";
 
-const char* kSkyFs = R"(
-in vec2 vUv;
+// The sky lies on the far plane and is drawn after the opaque meshes, so the depth test skips
+// every pixel they cover; the view ray is interpolated from the corners.
+const char* kSkyVs = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uCamPos;
+out vec3 vDir;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = w.xyz / w.w - uCamPos;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(
+in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
-    vec4 p = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
-    vec3 dir = normalize(p.xyz / p.w - uCamPos);
-    float up = clamp(dir.y, 0.0, 1.0);
-    vec3 c = mix(uHorizon, uTop, pow(up, 0.6));
-    if (dir.y < 0.0) c = uHorizon * 0.85;
+    vec3 dir = normalize(vDir);
+    vec3 c = dir.y < 0.0 ? uHorizon * 0.85 : mix(uHorizon, uTop, pow(dir.y, 0.6));
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -207,18 +216,24 @@ void main() {
 
 // The mask holds each outline's colour and, in alpha, its thickness over 64 pixels.
 const char* kOutlineEdgeFs = R"(
-in vec2 vUv;
 uniform sampler2D uTex;
-uniform vec2 uTexel;
 uniform float uMaxRadius;
 out vec4 fragColor;
 void main() {
-    if (texture(uTex, vUv).a > 0.0) discard;
-    for (int ring = 1; ring <= 8; ++ring) {
-        float d = uMaxRadius * float(ring) / 8.0;
-        for (int k = 0; k < 16; ++k) {
-            float ang = float(k) * 0.3926991;
-            vec4 m = texture(uTex, vUv + vec2(cos(ang), sin(ang)) * d * uTexel);
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    if (texelFetch(uTex, at, 0).a > 0.0) discard;
+    ivec2 size = textureSize(uTex, 0) - 1;
+    // About a ring per pixel of thickness, and fewer directions for thin lines: a thin outline
+    // costs few samples.
+    int rings = clamp(int(ceil(uMaxRadius)), 1, 8);
+    int dirs = uMaxRadius <= 4.0 ? 8 : 16;
+    float step = 6.2831853 / float(dirs);
+    for (int ring = 1; ring <= rings; ++ring) {
+        float d = uMaxRadius * float(ring) / float(rings);
+        for (int k = 0; k < dirs; ++k) {
+            float ang = float(k) * step;
+            ivec2 q = clamp(at + ivec2(round(vec2(cos(ang), sin(ang)) * d)), ivec2(0), size);
+            vec4 m = texelFetch(uTex, q, 0);
             if (m.a > 0.0 && d <= m.a * 64.0 + 0.5) {
                 fragColor = vec4(m.rgb, 1.0);
                 return;
@@ -274,7 +289,7 @@ std::string SceneRenderer::init() {
         meshProgram_ = nullptr;
     }
     const std::pair<GlProgram*, std::pair<const char*, const char*>> programs[] = {
-        {&sky_, {kFullScreenVs, kSkyFs}},           {&billboard_, {kBillboardVs, kBillboardFs}},
+        {&sky_, {kSkyVs, kSkyFs}},           {&billboard_, {kBillboardVs, kBillboardFs}},
         {&copy_, {kFullScreenVs, kCopyFs}},         {&radialBlur_, {kFullScreenVs, kRadialBlurFs}},
         {&rainbow_, {kFullScreenVs, kRainbowFs}},   {&comic_, {kFullScreenVs, kComicFs}},
         {&outlineMask_, {kMeshVs, kFlatFs}},        {&outlineEdge_, {kFullScreenVs, kOutlineEdgeFs}},
@@ -379,7 +394,13 @@ GLuint SceneRenderer::gpuTexture(const Texture* t) {
     gl.GenTextures(1, &id);
     gl.BindTexture(GL_TEXTURE_2D, id);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba().data());
+    // Mesh UVs have v = 0 at the image's bottom row; GL's first row is t = 0, so bottom first.
+    const size_t row = static_cast<size_t>(t->width()) * 4;
+    std::vector<uint8_t> flipped(t->rgba().size());
+    for (int y = 0; y < t->height(); ++y)
+        std::memcpy(flipped.data() + static_cast<size_t>(y) * row,
+                    t->rgba().data() + static_cast<size_t>(t->height() - 1 - y) * row, row);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -426,13 +447,23 @@ void SceneRenderer::freeTarget(Target& t) {
 
 // --- frame passes -----------------------------------------------------------------------------
 
-void SceneRenderer::render(int width, int height, float time) {
+void SceneRenderer::render(int width, int height, float time, int outWidth, int outHeight) {
     stats_ = Stats{};
     gl.drawCalls = 0;
+    frameFbo_ = 0;
+    scaled_ = false;
     if (!ready_ || width < 1 || height < 1) return;
     Camera* cam = Camera::main();
-    ensureTarget(scene_, width, height, true);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+    // Straight to the window when nothing needs the picture afterwards: a full-screen copy is a
+    // real cost on a software rasteriser. A lowered rendering resolution draws into a target of
+    // its own size and is scaled up by present().
+    scaled_ = outWidth > 0 && outHeight > 0 && (outWidth != width || outHeight != height);
+    const bool filtered = cam && anyFilterOn(*cam);
+    if (filtered || scaled_) {
+        ensureTarget(scene_, width, height, true);
+        frameFbo_ = scene_.fbo;
+    }
+    gl.BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     gl.Viewport(0, 0, width, height);
     gl.DepthMask(GL_TRUE);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -440,35 +471,68 @@ void SceneRenderer::render(int width, int height, float time) {
     const Color bg = cam && cam->clearFlags == CameraClearFlags::SolidColor ? cam->backgroundColor : Color::black();
     gl.ClearColor(bg.r, bg.g, bg.b, 1.0f);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!cam) return;
 
-    GLuint finalTex = scene_.color;
-    if (cam) {
-        const glm::mat4 viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
-        if (cam->clearFlags == CameraClearFlags::Skybox) drawSky(*cam, viewProj);
-        gl.Enable(GL_DEPTH_TEST);
-        gl.DepthFunc(GL_LEQUAL);
+    const glm::mat4 viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.Enable(GL_CULL_FACE);
+    gl.CullFace(GL_BACK);
+    // Outward faces wind clockwise on screen in this left-handed world.
+    gl.FrontFace(GL_CW);
+    // The sky goes between the opaque and the transparent meshes (and before everything when
+    // nothing is drawn), so the meshes' depth hides it where they stand.
+    bool skyDrawn = cam->clearFlags != CameraClearFlags::Skybox;
+    auto sky = [&] {
+        if (skyDrawn) return;
+        skyDrawn = true;
+        drawSky(*cam, viewProj);
         gl.Enable(GL_CULL_FACE);
-        gl.CullFace(GL_BACK);
-        // Outward faces wind clockwise on screen in this left-handed world.
-        gl.FrontFace(GL_CW);
-        drawMeshes(*cam, viewProj, false);
-        drawBillboards(*cam, viewProj);
-        gl.Disable(GL_CULL_FACE);
-        drawOutlines(*cam, viewProj, width, height);
-        gl.Disable(GL_DEPTH_TEST);
-        finalTex = applyFilters(scene_.color, width, height, time);
+    };
+    drawMeshes(*cam, viewProj, sky);
+    sky();
+    // Billboards and shadow discs are single quads seen from either side.
+    gl.Disable(GL_CULL_FACE);
+    drawBillboards(*cam, viewProj);
+    drawOutlines(*cam, viewProj, width, height, frameFbo_);
+    gl.Disable(GL_DEPTH_TEST);
+    if (filtered) {
+        const GLuint finalTex = applyFilters(scene_.color, width, height, time);
+        // The filtered picture becomes the frame: the window, or the scene target to scale up.
+        frameFbo_ = scaled_ ? scene_.fbo : 0;
+        copyTo(frameFbo_, finalTex, width, height);
     }
+    gl.BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    stats_.drawCalls = gl.drawCalls;
+    // Keys of meshes and materials no longer drawn would pile up over a long run.
+    if (groups_.size() > 512) std::erase_if(groups_, [](const auto& g) { return g.second.empty(); });
+    if (billboardVerts_.size() > 64) std::erase_if(billboardVerts_, [](const auto& g) { return g.second.empty(); });
+}
 
-    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl.Viewport(0, 0, width, height);
+void SceneRenderer::present(int outWidth, int outHeight) {
+    if (!ready_ || !scaled_) return;
+    copyTo(0, scene_.color, outWidth, outHeight);
+    stats_.drawCalls = gl.drawCalls;
+}
+
+void SceneRenderer::copyTo(GLuint fbo, GLuint texture, int w, int h) {
+    gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    gl.Viewport(0, 0, w, h);
     gl.Disable(GL_DEPTH_TEST);
     gl.Disable(GL_BLEND);
+    gl.Disable(GL_SCISSOR_TEST);
     gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, finalTex);
+    gl.BindTexture(GL_TEXTURE_2D, texture);
     copy_.use();
     gl.Uniform1i(copy_.uniform("uTex"), 0);
     fullScreen(copy_);
-    stats_.drawCalls = gl.drawCalls;
+}
+
+bool SceneRenderer::anyFilterOn(const Camera& cam) const {
+    GameObject* go = cam.gameObject();
+    auto on = [](const Behaviour* b) { return b && b->enabled(); };
+    return on(go->GetComponent<FastRadialBlurFilter>()) || on(go->GetComponent<RainbowVisionFilter>()) ||
+           on(go->GetComponent<ComicFlashFilter>());
 }
 
 void SceneRenderer::fullScreen(GlProgram&) {
@@ -479,7 +543,10 @@ void SceneRenderer::fullScreen(GlProgram&) {
 }
 
 void SceneRenderer::drawSky(const Camera& cam, const glm::mat4& viewProj) {
-    gl.Disable(GL_DEPTH_TEST);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.Disable(GL_CULL_FACE);
+    gl.Disable(GL_BLEND);
     gl.DepthMask(GL_FALSE);
     sky_.use();
     const glm::mat4 inv = glm::inverse(viewProj);
@@ -502,10 +569,12 @@ void SceneRenderer::setMaterialUniforms(GlProgram& p, const Material& m) {
     gl.Uniform1i(p.uniform("uLit"), lit ? 1 : 0);
 }
 
-void SceneRenderer::drawMeshes(const Camera& cam, const glm::mat4& viewProj, bool) {
+void SceneRenderer::drawMeshes(const Camera& cam, const glm::mat4& viewProj, const std::function<void()>& beforeTransparent) {
     // Gather every visible part into (mesh, material, sub-mesh) groups: one instanced draw each.
-    std::map<std::tuple<const Mesh*, const Material*, uint32_t>, std::vector<glm::mat4>> groups;
-    std::vector<SkinnedMeshRenderer::PlacedPart> parts;
+    // The groups live across frames (emptied, not freed) so a steady scene allocates nothing.
+    auto& groups = groups_;
+    for (auto& [key, mats] : groups) mats.clear();
+    auto& parts = parts_;
     auto add = [&](const Mesh* mesh, const Renderer& r, size_t slot, const glm::mat4& m) {
         const size_t subs = std::max<size_t>(1, mesh->subMeshes.size());
         if (slot == SIZE_MAX) {
@@ -527,6 +596,7 @@ void SceneRenderer::drawMeshes(const Camera& cam, const glm::mat4& viewProj, boo
     batches_.clear();
     instanceData_.clear();
     for (auto& [key, mats] : groups) {
+        if (mats.empty()) continue;
         Batch b{std::get<0>(key), std::get<1>(key), std::get<2>(key), instanceData_.size(), mats.size()};
         instanceData_.insert(instanceData_.end(), mats.begin(), mats.end());
         batches_.push_back(b);
@@ -542,10 +612,9 @@ void SceneRenderer::drawMeshes(const Camera& cam, const glm::mat4& viewProj, boo
     if (instanceData_.empty()) return;
     gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const size_t bytes = instanceData_.size() * sizeof(glm::mat4);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = bytes * 2;
-        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_DYNAMIC_DRAW);
-    }
+    if (bytes > instanceCapacity_) instanceCapacity_ = bytes * 2;
+    // Fresh storage each frame, so last frame's draws never hold this upload up.
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_DYNAMIC_DRAW);
     gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
 
     GlProgram& p = meshProgram_ ? *meshProgram_ : flat_;
@@ -567,6 +636,10 @@ void SceneRenderer::drawMeshes(const Camera& cam, const glm::mat4& viewProj, boo
     bool depthWrite = true;
     for (const Batch& b : batches_) {
         const bool transparent = b.material->transparent();
+        if (transparent && depthWrite) {
+            beforeTransparent();
+            p.use();
+        }
         if (transparent == depthWrite) {
             depthWrite = !transparent;
             gl.DepthMask(depthWrite ? GL_TRUE : GL_FALSE);
@@ -598,7 +671,8 @@ void SceneRenderer::drawMeshes(const Camera& cam, const glm::mat4& viewProj, boo
 void SceneRenderer::drawBillboards(const Camera& cam, const glm::mat4& viewProj) {
     // Camera-facing quads for particles, flat ground discs for blob shadows; one draw per material.
     const Vector3 right = cam.transform()->right(), up = cam.transform()->up();
-    std::map<const Material*, std::vector<float>> byMaterial;
+    auto& byMaterial = billboardVerts_;
+    for (auto& [m, verts] : byMaterial) verts.clear();
     auto quad = [](std::vector<float>& out, const Vector3& c, const Vector3& ax, const Vector3& ay, const Color& col) {
         const Vector3 corners[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
         const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -614,8 +688,8 @@ void SceneRenderer::drawBillboards(const Camera& cam, const glm::mat4& viewProj)
     for (Renderer* r : FindObjectsOfType<Renderer>()) {
         if (!r->enabled() || !r->blobShadow) continue;
         const Bounds b = r->bounds();
-        const float radius = 0.6f * std::max(b.extents().x, b.extents().z);
-        const Vector3 c(b.center().x, RenderSettings::shadowGroundHeight + 0.02f, b.center().z);
+        const float radius = 1.3f * std::max(b.extents().x, b.extents().z);
+        const Vector3 c(b.center().x, RenderSettings::shadowGroundHeight + 0.05f, b.center().z);
         quad(byMaterial[shadow.get()], c, Vector3(radius, 0, 0), Vector3(0, 0, radius), Color::white());
     }
     for (const auto& ref : ParticleSystem::live()) {
@@ -636,19 +710,26 @@ void SceneRenderer::drawBillboards(const Camera& cam, const glm::mat4& viewProj)
             ++stats_.particles;
         }
     }
-    if (byMaterial.empty()) return;
+    bool any = false;
+    for (const auto& [m, verts] : byMaterial) any = any || !verts.empty();
+    if (!any) return;
     billboard_.use();
     gl.UniformMatrix4fv(billboard_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     gl.DepthMask(GL_FALSE);
     gl.BindVertexArray(dynVao_);
     gl.BindBuffer(GL_ARRAY_BUFFER, dynVbo_);
+    // One upload for every material's quads: rewriting a buffer between draws that still use
+    // it makes the driver copy it each time.
+    dynData_.clear();
+    for (const auto& [m, verts] : byMaterial) dynData_.insert(dynData_.end(), verts.begin(), verts.end());
+    const size_t bytes = dynData_.size() * sizeof(float);
+    if (bytes > dynCapacity_) dynCapacity_ = bytes * 2;
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynCapacity_), nullptr, GL_DYNAMIC_DRAW);
+    gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), dynData_.data());
+    GLint firstVertex = 0;
     for (const auto& [m, verts] : byMaterial) {
-        const size_t bytes = verts.size() * sizeof(float);
-        if (bytes > dynCapacity_) {
-            dynCapacity_ = bytes * 2;
-            gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynCapacity_), nullptr, GL_DYNAMIC_DRAW);
-        }
-        gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
+        if (verts.empty()) continue;
+        const GLint count = static_cast<GLint>(verts.size() / kBillboardFloats);
         BlendState bs = BlendFor(*m);
         if (!bs.blend) bs = {true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
         ApplyBlend(bs);
@@ -658,7 +739,8 @@ void SceneRenderer::drawBillboards(const Camera& cam, const glm::mat4& viewProj)
         gl.BindTexture(GL_TEXTURE_2D, gpuTexture(m->mainTexture().get()));
         gl.Uniform1i(billboard_.uniform("uTex"), 0);
         gl.Uniform1i(billboard_.uniform("uRound"), m->mainTexture() ? 0 : 1);
-        gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size() / kBillboardFloats));
+        gl.DrawArrays(GL_TRIANGLES, firstVertex, count);
+        firstVertex += count;
         ++gl.drawCalls;
     }
     gl.BindVertexArray(0);
@@ -666,12 +748,16 @@ void SceneRenderer::drawBillboards(const Camera& cam, const glm::mat4& viewProj)
     gl.Disable(GL_BLEND);
 }
 
-void SceneRenderer::drawOutlines(const Camera& cam, const glm::mat4& viewProj, int w, int h) {
+void SceneRenderer::drawOutlines(const Camera& cam, const glm::mat4& viewProj, int w, int h, GLuint target) {
     std::vector<Outline*> outlines;
     for (Outline* o : FindObjectsOfType<Outline>())
         if (o->enabled() && o->pixels() > 0.0f) outlines.push_back(o);
     if (outlines.empty()) return;
     ensureTarget(mask_, w, h, false);
+    // Filtering would blend an outline's colour and thickness with the empty pixels around it.
+    gl.BindTexture(GL_TEXTURE_2D, mask_.color);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     gl.BindFramebuffer(GL_FRAMEBUFFER, mask_.fbo);
     gl.ClearColor(0, 0, 0, 0);
     gl.Clear(GL_COLOR_BUFFER_BIT);
@@ -723,7 +809,7 @@ void SceneRenderer::drawOutlines(const Camera& cam, const glm::mat4& viewProj, i
         }
     }
     gl.BindVertexArray(0);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, target);
     if (x1 <= x0 || y1 <= y0) return;
     const int sx = std::max(0, static_cast<int>(x0 - maxRadius - 2)), sy = std::max(0, static_cast<int>(y0 - maxRadius - 2));
     const int ex = std::min(w, static_cast<int>(x1 + maxRadius + 2)), ey = std::min(h, static_cast<int>(y1 + maxRadius + 2));
@@ -734,7 +820,6 @@ void SceneRenderer::drawOutlines(const Camera& cam, const glm::mat4& viewProj, i
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, mask_.color);
     gl.Uniform1i(outlineEdge_.uniform("uTex"), 0);
-    gl.Uniform2f(outlineEdge_.uniform("uTexel"), 1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h));
     gl.Uniform1f(outlineEdge_.uniform("uMaxRadius"), maxRadius);
     fullScreen(outlineEdge_);
     gl.Disable(GL_SCISSOR_TEST);

@@ -1,16 +1,21 @@
 #pragma once
-// Draws the loaded scenes through the main camera with GL: sky, opaque meshes instanced per
-// (mesh, material, sub-mesh), blob shadows, transparent meshes, particles batched per material,
-// outlines, then the enabled image filters, and finally the picture onto the window.
+// Draws the loaded scenes through the main camera with GL: opaque meshes instanced per
+// (mesh, material, sub-mesh), the sky behind them, transparent meshes, blob shadows and
+// particles batched per material, outlines, then the enabled image filters. Without a filter or
+// a lowered resolution the frame is drawn straight into the window.
 // Needs a current GL context; nothing here runs headless.
 //
 // Index: GPU caches · frame passes (scene, outlines, filters, present) · helpers.
 
 #include "engine/render/GlProgram.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 #include <glm/mat4x4.hpp>
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -40,8 +45,14 @@ public:
     std::string init();
     // Frees every GL object (the context must still be current).
     void shutdown();
-    // One frame into the default framebuffer, `width` x `height` pixels; `time` drives filters.
-    void render(int width, int height, float time);
+    // One frame of `width` x `height` pixels (the rendering resolution); `time` drives filters.
+    // When the window is `outWidth` x `outHeight` and that differs, the frame goes to a target
+    // of its own that present() scales up; otherwise it ends in the window's framebuffer.
+    void render(int width, int height, float time, int outWidth = 0, int outHeight = 0);
+    // The framebuffer the frame ended in, for what is drawn over it (the UI).
+    GLuint frameBuffer() const { return frameFbo_; }
+    // Puts a lowered-resolution frame onto the window; nothing to do otherwise.
+    void present(int outWidth, int outHeight);
     const Stats& stats() const { return stats_; }
 
     // Uploads now what `material` needs (its main texture), so the first frame using it does not stall.
@@ -64,11 +75,14 @@ private:
     void freeTarget(Target& t);
 
     void drawSky(const Camera& cam, const glm::mat4& viewProj);
-    void drawMeshes(const Camera& cam, const glm::mat4& viewProj, bool transparentPass);
+    // Opaque batches, then `beforeTransparent`, then the transparent ones.
+    void drawMeshes(const Camera& cam, const glm::mat4& viewProj, const std::function<void()>& beforeTransparent);
     void drawBillboards(const Camera& cam, const glm::mat4& viewProj);
-    void drawOutlines(const Camera& cam, const glm::mat4& viewProj, int w, int h);
+    void drawOutlines(const Camera& cam, const glm::mat4& viewProj, int w, int h, GLuint target);
+    bool anyFilterOn(const Camera& cam) const;
     GLuint applyFilters(GLuint source, int w, int h, float time);
     void fullScreen(GlProgram& program);
+    void copyTo(GLuint fbo, GLuint texture, int w, int h);
     void setMaterialUniforms(GlProgram& p, const Material& m);
 
     GlProgram lit_, flat_, sky_, billboard_, copy_, radialBlur_, rainbow_, comic_, outlineMask_, outlineEdge_;
@@ -80,9 +94,14 @@ private:
     // Kept until shutdown: meshes and textures are shared assets that live for the run.
     std::unordered_map<uint64_t, GLuint> textures_;
     std::vector<Batch> batches_;
+    std::map<std::tuple<const Mesh*, const Material*, uint32_t>, std::vector<glm::mat4>> groups_;
+    std::map<const Material*, std::vector<float>> billboardVerts_;
+    std::vector<SkinnedMeshRenderer::PlacedPart> parts_;
     std::vector<glm::mat4> instanceData_;
     std::vector<float> dynData_;
     Stats stats_;
+    GLuint frameFbo_ = 0;
+    bool scaled_ = false;
     bool ready_ = false;
 };
 

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/services/DisplaySettings.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/Screenshot.h"
 
@@ -32,14 +32,6 @@ SdlWindowBackend::~SdlWindowBackend() { shutdown(); }
 
 SdlWindowBackend* SdlWindowBackend::current() { return g_current; }
 bool SdlWindowBackend::gles() const { return gl.es; }
-
-void SdlWindowBackend::registerWithApplication() {
-    Application::setWindowBackendFactory([] { return std::make_unique<SdlWindowBackend>(); });
-    Application::setScreenshotTaker([](const std::string& file) -> std::optional<std::string> {
-        if (!g_current) return "no window is open";
-        return g_current->screenshot(file);
-    });
-}
 
 bool SdlWindowBackend::init(const AppOptions& options) {
     // No display: SDL's offscreen driver renders through EGL without one.
@@ -89,7 +81,7 @@ bool SdlWindowBackend::init(const AppOptions& options) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    if (SDL_GL_SetSwapInterval(1) != 0) Log::Message(std::string("no vsync: ") + SDL_GetError());
+    applySwapInterval();
     std::string missing;
     if (!gl.load(&GetProc, missing)) {
         error_ = "the GL context lacks " + missing + "; run with --headless, or under xvfb-run -a";
@@ -116,14 +108,18 @@ void SdlWindowBackend::updateSize() {
         drawW_ = winW_;
         drawH_ = winH_;
     }
-    Screen::setSize(drawW_, drawH_);
+    // A resolution the game set stays; the window's own size follows the window.
+    if (DisplaySettings::resolutionVersion() == 0) Screen::setSize(drawW_, drawH_);
+    render_.setOutputSize(drawW_, drawH_);
 }
 
 Vector2 SdlWindowBackend::toPixels(int x, int y) const {
-    // Window points to drawable pixels, flipped so y grows upwards.
-    const float sx = winW_ > 0 ? static_cast<float>(drawW_) / static_cast<float>(winW_) : 1.0f;
-    const float sy = winH_ > 0 ? static_cast<float>(drawH_) / static_cast<float>(winH_) : 1.0f;
-    return {static_cast<float>(x) * sx, static_cast<float>(drawH_) - static_cast<float>(y) * sy};
+    // Window points to Screen pixels (the rendering resolution, which a lowered resolution
+    // makes smaller than the drawable), flipped so y grows upwards.
+    const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
+    const float sx = winW_ > 0 ? sw / static_cast<float>(winW_) : 1.0f;
+    const float sy = winH_ > 0 ? sh / static_cast<float>(winH_) : 1.0f;
+    return {static_cast<float>(x) * sx, sh - static_cast<float>(y) * sy};
 }
 
 int SdlWindowBackend::fingerIndex(int64_t sdlFinger, bool allocate) {
@@ -169,7 +165,8 @@ bool SdlWindowBackend::pollEvents(InputFeed& feed) {
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
                 // Finger positions are 0..1 of the window, y down.
-                const Vector2 p{e.tfinger.x * static_cast<float>(drawW_), (1.0f - e.tfinger.y) * static_cast<float>(drawH_)};
+                const Vector2 p{e.tfinger.x * static_cast<float>(Screen::width()),
+                                (1.0f - e.tfinger.y) * static_cast<float>(Screen::height())};
                 const int id = fingerIndex(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
                 if (id < 0) break;
                 if (e.type == SDL_FINGERDOWN)
@@ -198,7 +195,14 @@ bool SdlWindowBackend::pollEvents(InputFeed& feed) {
     return running;
 }
 
+void SdlWindowBackend::applySwapInterval() {
+    vsync_ = DisplaySettings::vSyncCount();
+    if (SDL_GL_SetSwapInterval(vsync_ > 0 ? 1 : 0) != 0 && vsync_ > 0)
+        Log::Message(std::string("no vsync: ") + SDL_GetError());
+}
+
 double SdlWindowBackend::beginFrame() {
+    if (DisplaySettings::vSyncCount() != vsync_) applySwapInterval();
     const uint64_t now = SDL_GetPerformanceCounter();
     double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastCounter_ = now;
@@ -208,6 +212,11 @@ double SdlWindowBackend::beginFrame() {
 
 void SdlWindowBackend::endFrame() {
     if (window_) SDL_GL_SwapWindow(window_);
+    // Without vsync, a target frame rate is kept by sleeping off the rest of the frame.
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    const double wait = DisplaySettings::SecondsToWait(spent);
+    if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
 }
 
 std::optional<std::string> SdlWindowBackend::screenshot(const std::string& file) const {

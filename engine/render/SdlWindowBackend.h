@@ -3,7 +3,8 @@
 // not offered), vsync, device events for the InputFeed, and the render system in the World.
 // Without a display it renders off-screen through SDL's offscreen driver (EGL), so screenshots
 // work on a server. Portrait 540 x 960 unless --window WxH; resizable and high-DPI aware
-// (Screen gets the drawable size in pixels).
+// (Screen gets the drawable size in pixels unless the game set a resolution, which is then
+// drawn and scaled up). Vsync and the target frame rate follow DisplaySettings.
 
 #include "engine/platform/PlatformBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -39,11 +40,9 @@ public:
     int width() const { return drawW_; }
     int height() const { return drawH_; }
 
-    // Makes Application open this backend's window and take screenshots through it.
-    static void registerWithApplication();
-
 private:
     void updateSize();
+    void applySwapInterval();
     Vector2 toPixels(int x, int y) const;
     int fingerIndex(int64_t sdlFinger, bool allocate);
 
@@ -55,6 +54,7 @@ private:
     std::string error_;
     int winW_ = 0, winH_ = 0, drawW_ = 0, drawH_ = 0;
     uint64_t lastCounter_ = 0;
+    int vsync_ = -1;
     std::map<int64_t, int> fingers_;
 };
 

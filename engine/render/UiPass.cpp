@@ -81,9 +81,9 @@ GLuint UiPass::texture(const ui::UiImage* image) {
     return slot.id;
 }
 
-void UiPass::draw(const ui::DrawList& list, int width, int height) {
+void UiPass::draw(const ui::DrawList& list, int width, int height, GLuint fbo) {
     if (list.commands.empty() || list.vertices.empty()) return;
-    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
     gl.Viewport(0, 0, width, height);
     gl.Disable(GL_DEPTH_TEST);
     gl.Disable(GL_CULL_FACE);

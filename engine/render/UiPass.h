@@ -18,7 +18,8 @@ public:
 
     std::string init();
     void shutdown();
-    void draw(const ui::DrawList& list, int width, int height);
+    // Into framebuffer `fbo` (0: the window) of `width` x `height` pixels.
+    void draw(const ui::DrawList& list, int width, int height, GLuint fbo = 0);
 
 private:
     struct Image {

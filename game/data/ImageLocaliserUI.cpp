@@ -1,6 +1,8 @@
 #include "game/data/ImageLocaliserUI.h"
 
 #include "engine/scene/Reflect.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "game/data/LocalisationSystem.h"
 
 void ImageLocaliserUI::Start() {
@@ -16,6 +18,8 @@ void ImageLocaliserUI::OnLocalize() {
     const std::string lang = LocalisationSystem::language();
     if (!datas.ContainsKey(lang)) datas.Add(lang, std::string());
     sprite = datas.at(lang);
+    if (engine::ui::Image* image = GetComponent<engine::ui::Image>())
+        image->setSprite(sprite.empty() ? nullptr : engine::ui::SpriteAtlas::instance().Find(sprite));
 }
 
 void ImageLocaliserUI::Register() {

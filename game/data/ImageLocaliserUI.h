@@ -3,8 +3,8 @@
 // whenever it is enabled again, and on the "OnLocalize" broadcast. A language without an entry
 // gets an empty one, so it shows no sprite.
 //
-// Until the UI and render modules exist, `sprite` stands in for the image's sprite and holds the
-// sprite's asset name.
+// The sprite goes to the engine::ui::Image on the same object; `sprite` keeps the chosen
+// sprite's asset name (empty: none).
 
 #include "engine/core/Component.h"
 #include "game/common/SerializableDictionary.h"

@@ -13,13 +13,32 @@ namespace {
 
 using engine::Log;
 
+// Both copy rather than edit in place: GCC 12 at -O3 warns falsely (-Wrestrict) on in-place
+// std::string replace.
 void ReplaceBackslashN(std::string& s) {
-    for (size_t at = s.find("\\n"); at != std::string::npos; at = s.find("\\n", at + 1)) s.replace(at, 2, "\n");
+    if (s.find("\\n") == std::string::npos) return;
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 'n') {
+            out.push_back('\n');
+            ++i;
+        } else {
+            out.push_back(s[i]);
+        }
+    }
+    s.swap(out);
 }
 
-std::string Unquote(std::string s) {
-    for (size_t at = s.find("\"\""); at != std::string::npos; at = s.find("\"\"", at + 1)) s.erase(at, 1);
-    return s;
+// A doubled quote stands for one.
+std::string Unquote(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        out.push_back(s[i]);
+        if (s[i] == '"' && i + 1 < s.size() && s[i + 1] == '"') ++i;
+    }
+    return out;
 }
 
 // Reads the table one record at a time. Works on bytes: only ASCII matters to the grammar, so
@@ -246,7 +265,8 @@ std::string LocalisationSystem::language() {
 
 void LocalisationSystem::setLanguage(const std::string& value) {
     if (_language == value) return;
-    _language = value;
+    // _language changes only when the selection succeeds, so a language the table lacks leaves
+    // the current one in force.
     LoadAndSelect(value);
 }
 
@@ -280,6 +300,11 @@ bool LocalisationSystem::LoadAndSelect(const std::string& value) {
         }
     }
     if (!_oldDictionary.empty()) return true;
+    // A table that is loaded stays: only its language is missing.
+    if (!value.empty() && !_dictionary.empty()) {
+        Log::Warning("Language not found: " + value);
+        return false;
+    }
     _oldDictionary.clear();
     _dictionary.clear();
     if (value.empty()) setPlayerOptionLanguage("");

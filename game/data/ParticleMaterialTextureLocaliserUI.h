@@ -3,8 +3,8 @@
 // whenever it is enabled again, and on the "OnLocalize" broadcast. A language without an entry
 // gets an empty one, so it shows no texture.
 //
-// Until the UI and render modules exist, `mainTexture` stands in for the main texture of the UI particle component's material and holds the
-// texture's asset name.
+// The engine has no UI particle component yet, so `mainTexture` stands in for its material's
+// main texture and holds the texture's asset name.
 
 #include "engine/core/Component.h"
 #include "game/common/SerializableDictionary.h"

@@ -75,8 +75,13 @@ bool IsLoopbackHost(std::string_view host) {
 
 std::string Quoted(std::string_view s) {
     constexpr size_t kShown = 80;
-    std::string out = "\"" + std::string(s.substr(0, kShown)) + "\"";
-    if (s.size() > kShown) out += "...";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "x" + string.
+    std::string out;
+    out.reserve(kShown + 5);
+    out.push_back('"');
+    out.append(s.substr(0, kShown));
+    out.push_back('"');
+    if (s.size() > kShown) out.append("...");
     return out;
 }
 
@@ -300,7 +305,10 @@ bool RemoteConfig::IsBuiltInStageTable(const std::string& name) {
 engine::Routine RemoteConfig::WaitForDownload() {
     const double start = engine::Time::realtimeD();
     std::shared_ptr<RemoteConfig> self = shared_from_this();
-    co_await engine::Until([self, start] { return self->WaitIsOver(engine::Time::realtimeD() - start); });
+    // The awaiter is a named local: GCC 12 destroys temporaries of a co_await expression twice,
+    // which here would release `self` once too often.
+    auto answered = engine::Until([self, start] { return self->WaitIsOver(engine::Time::realtimeD() - start); });
+    co_await answered;
 }
 
 bool RemoteConfig::WaitIsOver(double realSecondsWaited) {

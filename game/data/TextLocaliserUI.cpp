@@ -1,6 +1,7 @@
 #include "game/data/TextLocaliserUI.h"
 
 #include "engine/scene/Reflect.h"
+#include "engine/ui/Text.h"
 #include "game/data/LocalisationSystem.h"
 
 void TextLocaliserUI::Start() {
@@ -13,11 +14,15 @@ void TextLocaliserUI::OnEnable() {
 }
 
 void TextLocaliserUI::OnLocalize() {
+    engine::ui::Text* widget = GetComponent<engine::ui::Text>();
+    if (widget) text = widget->text();
     if (key.empty() && !text.empty()) key = text;
     if (key.empty()) return;
     // An empty result (nothing loaded) leaves what is shown.
     std::string localised = LocalisationSystem::Get(key);
-    if (!localised.empty()) text = std::move(localised);
+    if (localised.empty()) return;
+    text = std::move(localised);
+    if (widget) widget->setText(text);
 }
 
 void TextLocaliserUI::Register() {

@@ -2,8 +2,8 @@
 // Localises the text of the UI element it sits on, by key. Refreshes before its first frame,
 // whenever it is enabled again, and on the "OnLocalize" broadcast.
 //
-// Until the UI module's text widget exists, `text` stands in for that widget's content: it is
-// read as the key when `key` is empty and written with the localised text.
+// The text lives in the engine::ui::Text on the same object; `text` mirrors what was last written
+// (and is the text itself on an object without one, as in headless tools).
 
 #include "engine/core/Component.h"
 

@@ -3,6 +3,7 @@
 // the table reader, the audio mixer levels, the movement-animation flags, a geometry helper,
 // child removal, and the one shared camera-shake handle.
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
 #include "engine/nrbf/Reader.h"
@@ -84,6 +85,23 @@ public:
 
     // Detaches every child of t and destroys it at the end of the frame.
     static void DestroyChildren(engine::Transform* t);
+
+    // Makes the main textures of obj's materials load now rather than at first display: every
+    // renderer in obj and its descendants, inactive ones included, every material slot that
+    // exists and has "_MainTex". Any renderer type with `materials` (engine::Renderer in the
+    // game; the render module is not a dependency of this one). Gives the textures touched.
+    template <class RendererT>
+    static int TextureCaching(engine::GameObject* obj) {
+        if (!obj) return 0;
+        int touched = 0;
+        for (RendererT* renderer : obj->GetComponentsInChildren<RendererT>(true)) {
+            for (const auto& material : renderer->materials) {
+                if (!material || !material->HasProperty("_MainTex")) continue;
+                if (material->mainTexture()) ++touched;
+            }
+        }
+        return touched;
+    }
 
     // The camera shake in progress; an explosion starts one only when this is not playing.
     inline static engine::TweenHandle cameraTweener;

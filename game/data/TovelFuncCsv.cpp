@@ -61,9 +61,21 @@ std::vector<std::string> SplitFields(const std::string& line) {
     return line.size() <= kRegexLineLimit ? Split(line, FieldSplit()) : SplitFieldsByCount(line);
 }
 
+// Copies rather than edits in place: GCC 12 at -O3 warns falsely (-Wrestrict) on in-place
+// std::string replace.
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
+    size_t at = s.find(from);
+    if (at == std::string::npos) return;
+    std::string out;
+    out.reserve(s.size());
+    size_t done = 0;
+    for (; at != std::string::npos; at = s.find(from, done)) {
+        out.append(s, done, at - done);
+        out.append(to);
+        done = at + from.size();
+    }
+    out.append(s, done, std::string::npos);
+    s.swap(out);
 }
 
 std::string CleanCell(const std::string& field) {

@@ -1,6 +1,7 @@
 #include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,25 @@ TEST(MaterialTest, MissingMaterialInPlayIsMagentaWithOneLoggedError) {
     EXPECT_EQ(b->color(), Color::magenta());
     EXPECT_EQ(log.count(LogLevel::Error), 1);
     EXPECT_TRUE(log.contains("missing_for_fallback_test"));
+}
+
+TEST(MaterialTest, SkinTintOnCopiesReachesOnlyTheSkinSlotsAndLeavesTheSharedAssets) {
+    // What a skin tint does: copy each slot's material, tint the copies named "...Skin...".
+    auto skin = Material::FromJson(R"({"color": [1, 1, 1]})", "s.material.json", "Soldier_Skin");
+    auto cloth = Material::FromJson(R"({"color": [0, 0.5, 0]})", "c.material.json", "Soldier_Uniform");
+    MeshRenderer r;
+    r.materials = {cloth, skin, cloth};
+    std::vector<std::shared_ptr<Material>> copies;
+    for (const auto& m : r.materials) {
+        copies.push_back(std::make_shared<Material>(*m));
+        if (copies.back()->name().find("Skin") != std::string::npos) copies.back()->setColor(Color(0.6f, 0.4f, 0.3f));
+    }
+    r.materials = copies;
+    EXPECT_EQ(r.materialFor(0)->name(), "Soldier_Uniform");
+    EXPECT_EQ(r.materialFor(1)->color(), Color(0.6f, 0.4f, 0.3f));
+    EXPECT_EQ(r.materialFor(2)->color(), Color(0, 0.5f, 0));
+    EXPECT_EQ(r.materialFor(7), r.materials.back()) << "slots past the array use the last material";
+    EXPECT_EQ(skin->color(), Color(1, 1, 1)) << "the shared asset is untouched";
 }
 
 }  // namespace

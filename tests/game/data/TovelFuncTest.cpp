@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,6 +114,50 @@ TEST_F(DestroyChildrenTest, EveryChildIsDetachedAtOnceAndDestroyedAtTheEndOfTheF
     TovelFunc::DestroyChildren(parent->transform());  // no children: nothing
     TovelFunc::DestroyChildren(nullptr);
     EXPECT_EQ(parent->transform()->childCount(), 0);
+}
+
+// A material and renderer with the members TextureCaching reads; each read of a main texture
+// is counted as the load it forces.
+struct CountingMaterial {
+    bool hasMainTex = true;
+    bool hasTexture = true;
+    mutable int reads = 0;
+    bool HasProperty(std::string_view p) const { return p == "_MainTex" && hasMainTex; }
+    const CountingMaterial* mainTexture() const {
+        ++reads;
+        return hasTexture ? this : nullptr;
+    }
+};
+
+struct CountingRenderer : engine::Behaviour {
+    std::vector<std::shared_ptr<CountingMaterial>> materials;
+};
+
+class TextureCachingTest : public engine::test::WorldTest {};
+
+TEST_F(TextureCachingTest, ReadsEveryMainTextureBelowTheObjectInactiveOnesIncluded) {
+    auto plain = std::make_shared<CountingMaterial>();
+    auto noMainTex = std::make_shared<CountingMaterial>();
+    noMainTex->hasMainTex = false;
+    auto noTexture = std::make_shared<CountingMaterial>();
+    noTexture->hasTexture = false;
+
+    GameObject* root = GameObject::Create("Effects");
+    root->AddComponent<CountingRenderer>()->materials = {plain, nullptr, noMainTex};
+    GameObject* hidden = GameObject::Create("Hidden");
+    hidden->transform()->SetParent(root->transform());
+    hidden->AddComponent<CountingRenderer>()->materials = {plain, noTexture};
+    hidden->SetActive(false);
+    GameObject* outside = GameObject::Create("Elsewhere");
+    auto elsewhere = std::make_shared<CountingMaterial>();
+    outside->AddComponent<CountingRenderer>()->materials = {elsewhere};
+
+    EXPECT_EQ(TovelFunc::TextureCaching<CountingRenderer>(root), 2);
+    EXPECT_EQ(plain->reads, 2);
+    EXPECT_EQ(noTexture->reads, 1);
+    EXPECT_EQ(noMainTex->reads, 0);
+    EXPECT_EQ(elsewhere->reads, 0);
+    EXPECT_EQ(TovelFunc::TextureCaching<CountingRenderer>(nullptr), 0);
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+// The busiest Sandbox stage, headless: game logic, physics and animation per frame, then the same
+// stage with 200 walking enemies to show how the cost grows.
+
+#include "engine/anim/AnimTypes.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Registration.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/controls/ControlsTypes.h"
+#include "game/data/LocalFile.h"
+#include "game/presentation/PresentationTypes.h"
+#include "game/screens/ScreensTypes.h"
+#include "game/services/ServicesTypes.h"
+#include "game/stage/GameManager.h"
+#include "game/stage/StageTypes.h"
+#include "game/world/HPBox.h"
+#include "game/world/WorldTypes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+using namespace engine;
+
+void Install() {
+    static bool done = [] {
+        Resources::setRoot(SNIPER_ASSETS_DIR);
+        RegisterEngineTypes();
+        TweenSystem::install();
+        RegisterRenderTypes();
+        RegisterAnimTypes();
+        PhysicsWorld::install();
+        AnimationSystem::install();
+        RegisterWorldTypes();
+        RegisterStageTypes();
+        RegisterControlsTypes();
+        RegisterPresentationTypes();
+        RegisterScreensTypes();
+        RegisterServicesTypes();
+        return true;
+    }();
+    (void)done;
+}
+
+// Loads the Sandbox with its walking-enemies stage (table row 13), `extra` more zombies cloned
+// from the first one, and plays up to the first touch.
+void LoadBusiestStage(int extra) {
+    World::instance().reset();
+    LocalFile* file = LocalFile::Instance();
+    file->IsStageSaveDataLoaded = true;
+    file->StageSaveData.rankStage = 13;
+    file->StageSaveData.sceneStage = 13;
+    SceneManager::instance().LoadSceneNow("Sandbox");
+    GameObject* zombie = GameObject::Find("Stages/Sandbox_AllEnemy/Zombie A");
+    GameObject* stage = GameObject::Find("Stages/Sandbox_AllEnemy");
+    for (int i = 0; i < extra; ++i) {
+        GameObject* copy = Instantiate(zombie, stage->transform());
+        copy->transform()->setPosition({-10.0f + static_cast<float>(i % 20), 1.0f, 20.0f + static_cast<float>(i / 20) * 2.0f});
+    }
+    if (HPBox* box = GameObject::Find("Stages/Sandbox_AllEnemy/HP Box")->GetComponent<HPBox>())
+        box->health = box->maxHealth = 1 << 30;  // the stage must not end while we measure
+    World::instance().RunFrame(1.0 / 60.0);
+    if (GameManager* gm = GameManager::Instance.get()) gm->OnFirstTouch();
+    for (int i = 0; i < 10; ++i) World::instance().RunFrame(1.0 / 60.0);
+}
+
+void BM_SandboxStageFrame(benchmark::State& state) {
+    Install();
+    const auto extra = static_cast<int>(state.range(0));
+    LoadBusiestStage(extra);
+    GameManager* gm = GameManager::Instance.get();
+    if (!gm) {
+        state.SkipWithError("the Sandbox has no stage controller");
+        return;
+    }
+    for (auto _ : state) World::instance().RunFrame(1.0 / 60.0);
+    state.counters["actors"] = static_cast<double>(gm->actors.size());
+    state.counters["finished"] = gm->IsGameFinished ? 1 : 0;
+    World::instance().reset();
+}
+BENCHMARK(BM_SandboxStageFrame)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,50 @@
+#pragma once
+// The start-up of the services and the services the stage reports to. Placeholders until the
+// service adapters exist: the manager only marks the services as started, the rest do nothing.
+
+#include "engine/core/Component.h"
+
+class ServiceManager : public engine::Behaviour {
+public:
+    inline static bool isInitialized = false;
+    void Start() override { isInitialized = true; }
+};
+
+class AdTypeService {
+public:
+    static AdTypeService& Instance() {
+        static AdTypeService instance;
+        return instance;
+    }
+    void ShowBanner() {}
+    void InitVideoAds() {}
+};
+
+class FirebaseService {
+public:
+    static FirebaseService& Instance() {
+        static FirebaseService instance;
+        return instance;
+    }
+    void AnalyticsStageStart(int) {}
+    void AnalyticsStageClear(bool, int) {}
+};
+
+class OmbreloService {
+public:
+    static OmbreloService& Instance() {
+        static OmbreloService instance;
+        return instance;
+    }
+    void AnalyticsStageStart(int) {}
+    void AnalyticsStageClear(bool, int) {}
+};
+
+class FacebookService {
+public:
+    static FacebookService& Instance() {
+        static FacebookService instance;
+        return instance;
+    }
+    void StageClear(bool, int) {}
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Actor and its companions, the enemy kinds and the drones.
+void RegisterActorTypes();

@@ -1,0 +1,4 @@
+#include "game/world/Boss.h"
+
+void Boss::SetAttackTarget(engine::Transform*) {}
+engine::Transform* Boss::GetAttackTarget() { return nullptr; }

@@ -1,0 +1,28 @@
+#include "game/world/GasTankExplosion.h"
+
+#include "game/stage/HitData.h"
+#include "game/world/ObjectLinks.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
+
+using namespace engine;
+
+void GasTankExplosion::Update() {
+    if (exploded) return;
+    const GasTankProp* prop = GetComponent<GasTankProp>();
+    if (!prop || !prop->isHit) return;
+    exploded = true;
+    StartCoroutine(RunExplosion());
+}
+
+Routine GasTankExplosion::RunExplosion() {
+    for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>()) r->setEnabled(false);
+    ObjectLinks::PlaySoundExplosionNodelay();
+    ObjectLinks::PlayFxExplosionEffect(transform(), damageRadius, effectOffset);
+    if (damageDelay > 0.0f) co_await Seconds(damageDelay);
+    // The tank is not a static object of the stage, so it passes none as the blast's source.
+    ObjectLinks::ExplosionDamage(nullptr, transform()->position(), damageRadius, damage, damageNPC);
+    gameObject()->SetActive(false);
+}

@@ -19,6 +19,8 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WorldFollower.h"
 #include "game/controls/ControlsTypes.h"
+#include "game/data/DataTypes.h"
+#include "game/data/RemoteConfig.h"
 #include "game/presentation/PresentationTypes.h"
 #include "game/screens/ScreensTypes.h"
 #include "game/services/ServicesTypes.h"
@@ -45,6 +47,14 @@ void ConnectUiToRenderer() {
     };
 }
 
+// --config-url replaces the configured address of the remote configuration for the run.
+void UseConfigUrlFlag() {
+    engine::Application::addRunHook({[](const engine::AppOptions& o) {
+                                         if (!o.configUrl.empty()) RemoteConfig::Instance().SetConfigUrl(o.configUrl);
+                                     },
+                                     {}});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,6 +72,8 @@ int main(int argc, char** argv) {
         engine::RegisterAnimTypes();
         engine::PhysicsWorld::install();
         engine::AnimationSystem::install();
+        RegisterDataTypes();
+        UseConfigUrlFlag();
         RegisterWorldTypes();
         RegisterStageTypes();
         RegisterControlsTypes();

@@ -51,8 +51,7 @@ TEST_F(AnimTest, EventsAtLoopWrapFireInOrder) {
 }
 
 TEST_F(AnimTest, EventsCarryArgumentsAndReachOnlyTheAnimatorsObject) {
-    auto* other = bone("head")->gameObject()->AddComponent<AnimProbe>();
-    other->setEnabled(true);
+    bone("head")->gameObject()->AddComponent<AnimProbe>();  // must hear nothing
     animator->Play("Entry");
     step(0.6f, 2);
     EXPECT_EQ(CountOf("OnEntered:go"), 1);

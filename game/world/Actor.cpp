@@ -53,7 +53,6 @@ float ClipLength(const Animator* animator, std::string_view name) {
 Actor::Actor() = default;
 Actor::~Actor() = default;
 
-bool Actor::IsPlayPaused() { return StageLinks::IsPaused(); }
 bool Actor::IsHeldStill() { return StageLinks::IsPaused() || StageLinks::IsLastDirect(); }
 
 Vector3 Actor::HUDPivot() const {

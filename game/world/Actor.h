@@ -130,6 +130,5 @@ protected:
     engine::Routine RunDeactive();
 
     // Whether the stage holds still: play paused or the decisive-shot cinematic running.
-    static bool IsPlayPaused();
     static bool IsHeldStill();
 };

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 using namespace engine;
@@ -50,7 +51,11 @@ TEST_F(CharacterContentTest, EveryCharacterTemplateLoadsAndItsGapsAreReported) {
             continue;
         }
         ASSERT_NE(templ, nullptr) << name;
-        for (const std::string& w : ActorContentWarnings(*templ)) std::cout << "warning: " << name << ": " << w << "\n";
+        // The player's avatar is no character of the battlefield.
+        if (!templ->GetComponent<Actor>() && name != "characters/player_avatar")
+            std::cout << "warning: " << name << ": its root carries no Actor\n";
+        for (const std::string& w : ActorContentWarnings(*templ))
+            std::cout << "warning: " << name << ": " << w << "\n";
     }
 }
 

@@ -124,3 +124,7 @@ const TypeInfo& TypeOf() {
 }
 
 }  // namespace engine
+
+// The component-lookup templates above are defined with GameObject; including it here means no
+// file can use them undefined (which links in a debug build and fails in an optimised one).
+#include "engine/core/GameObject.h"  // IWYU pragma: export

@@ -45,7 +45,9 @@ namespace engine {
     X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv) X(PFNGLUSEPROGRAMPROC, UseProgram)                     \
     X(PFNGLVERTEXATTRIB4FPROC, VertexAttrib4f) X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)       \
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer) X(PFNGLVIEWPORTPROC, Viewport)                   \
-    X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray)
+    X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray)                                        \
+    X(PFNGLSTENCILFUNCPROC, StencilFunc) X(PFNGLSTENCILOPPROC, StencilOp)                                 \
+    X(PFNGLSTENCILMASKPROC, StencilMask) X(PFNGLCLEARSTENCILPROC, ClearStencil)
 
 struct GlApi {
 #define SNIPER_GL_MEMBER(type, name) type name = nullptr;

@@ -1,12 +1,16 @@
 #include "engine/render/InstallRenderer.h"
 
 #include "engine/core/World.h"
+#include "engine/input/GestureSystem.h"
 #include "engine/platform/Application.h"
+#include "engine/render/ScenePicker.h"
 #include "engine/render/SdlWindowBackend.h"
 
 namespace engine {
 
 void InstallRenderer() {
+    // What a gesture started on in the 3D scene; camera math and physics need no window.
+    GestureSystem::setObjectPicker(&PickSceneObject);
     Application::setWindowBackendFactory([] { return std::make_unique<SdlWindowBackend>(); });
     Application::setScreenshotTaker([](const std::string& file) -> std::optional<std::string> {
         SdlWindowBackend* backend = SdlWindowBackend::current();

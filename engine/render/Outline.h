@@ -1,6 +1,7 @@
 #pragma once
 // A coloured outline drawn around renderers (screen-space, over everything behind them).
-// Thickness in pixels is width * dilate, so animating dilate from 1 to 0 shrinks it away.
+// Thickness in pixels is width * dilate, so animating dilate from 1 to 0 shrinks it away; the
+// outer blur * dilate pixels of it fade out to nothing (0 is a hard edge).
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
@@ -15,11 +16,12 @@ public:
     Color color = Color::red();
     float width = 3.0f;  // pixels at dilate 1
     float dilate = 1.0f;
-    float blur = 0.0f;   // kept for the game's field; the edge is hard
+    float blur = 0.0f;   // pixels of soft outer edge at dilate 1; negative counts as 0
     // The renderers to outline; empty means every renderer of this object and its children.
     std::vector<Ref<Renderer>> renderers;
 
     float pixels() const { return width * dilate; }
+    float blurPixels() const { return blur > 0.0f && dilate > 0.0f ? blur * dilate : 0.0f; }
     std::vector<Renderer*> targets() const;
 };
 

@@ -218,14 +218,15 @@ void main() {
 const char* kOutlineEdgeFs = R"(
 uniform sampler2D uTex;
 uniform float uMaxRadius;
+uniform float uBlur;  // pixels over which the outer edge fades out; 0 is a hard edge
 out vec4 fragColor;
 void main() {
     ivec2 at = ivec2(gl_FragCoord.xy);
     if (texelFetch(uTex, at, 0).a > 0.0) discard;
     ivec2 size = textureSize(uTex, 0) - 1;
     // About a ring per pixel of thickness, and fewer directions for thin lines: a thin outline
-    // costs few samples.
-    int rings = clamp(int(ceil(uMaxRadius)), 1, 8);
+    // costs few samples. A soft edge needs the distance finer, so it may take more rings.
+    int rings = clamp(int(ceil(uMaxRadius)), 1, uBlur > 0.0 ? 24 : 8);
     int dirs = uMaxRadius <= 4.0 ? 8 : 16;
     float step = 6.2831853 / float(dirs);
     for (int ring = 1; ring <= rings; ++ring) {
@@ -234,8 +235,10 @@ void main() {
             float ang = float(k) * step;
             ivec2 q = clamp(at + ivec2(round(vec2(cos(ang), sin(ang)) * d)), ivec2(0), size);
             vec4 m = texelFetch(uTex, q, 0);
-            if (m.a > 0.0 && d <= m.a * 64.0 + 0.5) {
-                fragColor = vec4(m.rgb, 1.0);
+            float radius = m.a * 64.0;
+            if (m.a > 0.0 && d <= radius + 0.5) {
+                float a = uBlur > 0.0 ? clamp((radius + 0.5 - d) / (uBlur + 0.5), 0.0, 1.0) : 1.0;
+                fragColor = vec4(m.rgb, a);
                 return;
             }
         }
@@ -431,8 +434,9 @@ void SceneRenderer::ensureTarget(Target& t, int w, int h, bool withDepth) {
     if (withDepth) {
         gl.GenRenderbuffers(1, &t.depth);
         gl.BindRenderbuffer(GL_RENDERBUFFER, t.depth);
-        gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        // With a stencil: the UI's image masks draw into this target when it is the frame.
+        gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     }
     if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Error("render target " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete");
@@ -753,6 +757,22 @@ void SceneRenderer::drawOutlines(const Camera& cam, const glm::mat4& viewProj, i
     for (Outline* o : FindObjectsOfType<Outline>())
         if (o->enabled() && o->pixels() > 0.0f) outlines.push_back(o);
     if (outlines.empty()) return;
+    // One mask and edge pass per softness: the usual frame, every outline hard, stays one pass.
+    std::stable_sort(outlines.begin(), outlines.end(),
+                     [](const Outline* a, const Outline* b) { return a->blurPixels() < b->blurPixels(); });
+    for (size_t first = 0; first < outlines.size();) {
+        size_t last = first + 1;
+        while (last < outlines.size() && outlines[last]->blurPixels() == outlines[first]->blurPixels()) ++last;
+        drawOutlineGroup(cam, viewProj, w, h, target,
+                         std::vector<Outline*>(outlines.begin() + static_cast<std::ptrdiff_t>(first),
+                                               outlines.begin() + static_cast<std::ptrdiff_t>(last)));
+        first = last;
+    }
+}
+
+void SceneRenderer::drawOutlineGroup(const Camera& cam, const glm::mat4& viewProj, int w, int h, GLuint target,
+                                     const std::vector<Outline*>& outlines) {
+    const float blur = std::min(outlines.front()->blurPixels(), 60.0f);
     ensureTarget(mask_, w, h, false);
     // Filtering would blend an outline's colour and thickness with the empty pixels around it.
     gl.BindTexture(GL_TEXTURE_2D, mask_.color);
@@ -821,7 +841,13 @@ void SceneRenderer::drawOutlines(const Camera& cam, const glm::mat4& viewProj, i
     gl.BindTexture(GL_TEXTURE_2D, mask_.color);
     gl.Uniform1i(outlineEdge_.uniform("uTex"), 0);
     gl.Uniform1f(outlineEdge_.uniform("uMaxRadius"), maxRadius);
+    gl.Uniform1f(outlineEdge_.uniform("uBlur"), blur);
+    if (blur > 0.0f) {
+        gl.Enable(GL_BLEND);
+        gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
     fullScreen(outlineEdge_);
+    gl.Disable(GL_BLEND);
     gl.Disable(GL_SCISSOR_TEST);
 }
 

@@ -24,6 +24,7 @@
 namespace engine {
 
 class Camera;
+class Outline;
 class Mesh;
 class Material;
 class Texture;
@@ -79,6 +80,9 @@ private:
     void drawMeshes(const Camera& cam, const glm::mat4& viewProj, const std::function<void()>& beforeTransparent);
     void drawBillboards(const Camera& cam, const glm::mat4& viewProj);
     void drawOutlines(const Camera& cam, const glm::mat4& viewProj, int w, int h, GLuint target);
+    // Outlines of one softness (blurPixels) through one mask.
+    void drawOutlineGroup(const Camera& cam, const glm::mat4& viewProj, int w, int h, GLuint target,
+                          const std::vector<Outline*>& outlines);
     bool anyFilterOn(const Camera& cam) const;
     GLuint applyFilters(GLuint source, int w, int h, float time);
     void fullScreen(GlProgram& program);

@@ -62,6 +62,7 @@ bool SdlWindowBackend::init(const AppOptions& options) {
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // the UI's image masks
         window_ = SDL_CreateWindow("Sniper", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!window_) {
             why = SDL_GetError();
@@ -95,6 +96,7 @@ bool SdlWindowBackend::init(const AppOptions& options) {
     }
     renderReady_ = true;
     updateSize();
+    reportNativeSize();
     World::instance().addSystem(&render_);
     g_current = this;
     lastCounter_ = SDL_GetPerformanceCounter();
@@ -111,6 +113,19 @@ void SdlWindowBackend::updateSize() {
     // A resolution the game set stays; the window's own size follows the window.
     if (DisplaySettings::resolutionVersion() == 0) Screen::setSize(drawW_, drawH_);
     render_.setOutputSize(drawW_, drawH_);
+}
+
+void SdlWindowBackend::reportNativeSize() {
+    // The off-screen driver's desktop is a made-up landscape mode; there the window is the
+    // screen, as a phone's panel is.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (driver && std::string(driver) != "offscreen" && display >= 0 &&
+        SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.w > 0 && mode.h > 0)
+        DisplaySettings::setNativeSize(mode.w, mode.h);
+    else
+        DisplaySettings::setNativeSize(drawW_, drawH_);
 }
 
 Vector2 SdlWindowBackend::toPixels(int x, int y) const {

@@ -42,6 +42,8 @@ public:
 
 private:
     void updateSize();
+    // Tells DisplaySettings the desktop display size (the window's size off-screen).
+    void reportNativeSize();
     void applySwapInterval();
     Vector2 toPixels(int x, int y) const;
     int fingerIndex(int64_t sdlFinger, bool allocate);

@@ -23,8 +23,12 @@ const char* kFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform float uAlphaCut;  // mask shapes: what is this transparent or less is outside
 out vec4 fragColor;
-void main() { fragColor = vColor * texture(uTex, vUv); }
+void main() {
+    fragColor = vColor * texture(uTex, vUv);
+    if (fragColor.a <= uAlphaCut) discard;
+}
 )";
 }  // namespace
 
@@ -100,6 +104,21 @@ void UiPass::draw(const ui::DrawList& list, int width, int height, GLuint fbo) {
     gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * 4), list.indices.data(),
                   GL_STREAM_DRAW);
     gl.ActiveTexture(GL_TEXTURE0);
+    const GLint alphaCut = program_.uniform("uAlphaCut");
+    gl.Uniform1f(alphaCut, -1.0f);
+    bool masked = false;
+    for (const auto& cmd : list.commands)
+        masked = masked || cmd.stencil != ui::UiStencilOp::None;
+    if (masked) {
+        // Whole-target clear: nothing but the UI uses the stencil.
+        gl.Disable(GL_SCISSOR_TEST);
+        gl.StencilMask(0xFF);
+        gl.ClearStencil(0);
+        gl.Clear(GL_STENCIL_BUFFER_BIT);
+    }
+    ui::UiStencilOp lastOp = ui::UiStencilOp::None;
+    int lastRef = 0;
+    gl.Disable(GL_STENCIL_TEST);
     for (const auto& cmd : list.commands) {
         if (static_cast<size_t>(cmd.firstIndex) + cmd.indexCount > list.indices.size() || cmd.indexCount == 0) continue;
         const ui::UiImage* image = nullptr;
@@ -114,11 +133,30 @@ void UiPass::draw(const ui::DrawList& list, int width, int height, GLuint fbo) {
         } else {
             gl.Disable(GL_SCISSOR_TEST);
         }
+        if (cmd.stencil != lastOp || cmd.stencilRef != lastRef) {
+            const bool shape = cmd.stencil != ui::UiStencilOp::None;
+            if (shape || cmd.stencilRef > 0) {
+                gl.Enable(GL_STENCIL_TEST);
+                gl.StencilFunc(GL_EQUAL, cmd.stencilRef, 0xFF);
+                const GLenum pass = cmd.stencil == ui::UiStencilOp::Push ? GL_INCR
+                                    : cmd.stencil == ui::UiStencilOp::Pop ? GL_DECR
+                                                                          : GL_KEEP;
+                gl.StencilOp(GL_KEEP, GL_KEEP, pass);
+            } else {
+                gl.Disable(GL_STENCIL_TEST);
+            }
+            gl.ColorMask(!shape, !shape, !shape, !shape);
+            gl.Uniform1f(alphaCut, shape ? 0.0f : -1.0f);
+            lastOp = cmd.stencil;
+            lastRef = cmd.stencilRef;
+        }
         gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
                         reinterpret_cast<const void*>(static_cast<size_t>(cmd.firstIndex) * 4));
         ++gl.drawCalls;
     }
     gl.Disable(GL_SCISSOR_TEST);
+    gl.Disable(GL_STENCIL_TEST);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl.Disable(GL_BLEND);
     gl.BindVertexArray(0);
 }

@@ -22,11 +22,20 @@ struct UiImage {
     uint64_t version = 0;
 };
 
+// Image-shaped masks go through the stencil: a Push command draws no colour and raises the
+// stencil by one wherever its triangles' alpha (tint times texel) is above zero; its Pop twin,
+// with the same triangles, lowers it back after the masked children.
+enum class UiStencilOp : uint8_t { None, Push, Pop };
+
 struct UiDrawCommand {
     uint32_t image = 0;        // UiImage id; 0 = plain colour (white texel)
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
     float clipX = 0, clipY = 0, clipW = 0, clipH = 0;  // pixels; clipW <= 0 means no clip
+    // The stencil value a pixel must hold for the command to touch it: 0 outside every image
+    // mask (stencil test off), the number of image masks the command lies inside otherwise.
+    uint8_t stencilRef = 0;
+    UiStencilOp stencil = UiStencilOp::None;
 };
 
 struct DrawList {

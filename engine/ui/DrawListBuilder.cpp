@@ -29,7 +29,7 @@ void DrawListBuilder::ensureCommand() {
     if (!list_.commands.empty()) {
         UiDrawCommand& last = list_.commands.back();
         if (last.image == id && last.clipX == c.x && last.clipY == c.y && last.clipW == c.width &&
-            last.clipH == c.height)
+            last.clipH == c.height && last.stencil == op_ && last.stencilRef == depth_)
             return;
         if (last.indexCount == 0) list_.commands.pop_back();
     }
@@ -40,9 +40,51 @@ void DrawListBuilder::ensureCommand() {
     cmd.clipY = c.y;
     cmd.clipW = c.width;
     cmd.clipH = c.height;
+    cmd.stencilRef = static_cast<uint8_t>(depth_);
+    cmd.stencil = op_;
     list_.commands.push_back(cmd);
     if (image_ && std::find(list_.images.begin(), list_.images.end(), image_) == list_.images.end())
         list_.images.push_back(image_);
+}
+
+bool DrawListBuilder::beginMask() {
+    if (depth_ >= 255) {
+        masks_.emplace_back(-1, -1);
+        return false;
+    }
+    // An empty command left at the end would be replaced by the shape's and shift its index.
+    if (!list_.commands.empty() && list_.commands.back().indexCount == 0) list_.commands.pop_back();
+    masks_.emplace_back(static_cast<int>(list_.commands.size()), 0);
+    op_ = UiStencilOp::Push;
+    stateChanged_ = true;
+    return true;
+}
+
+void DrawListBuilder::endMask() {
+    if (!list_.commands.empty() && list_.commands.back().indexCount == 0 &&
+        static_cast<int>(list_.commands.size()) > masks_.back().first)
+        list_.commands.pop_back();
+    masks_.back().second = static_cast<int>(list_.commands.size());
+    op_ = UiStencilOp::None;
+    ++depth_;
+    stateChanged_ = true;
+}
+
+void DrawListBuilder::popMask() {
+    if (masks_.empty()) return;
+    const auto [first, last] = masks_.back();
+    masks_.pop_back();
+    if (first < 0) return;
+    if (!list_.commands.empty() && list_.commands.back().indexCount == 0) list_.commands.pop_back();
+    // The same triangles again, lowering what their push raised.
+    for (int i = first; i < last; ++i) {
+        UiDrawCommand cmd = list_.commands[static_cast<size_t>(i)];
+        cmd.stencil = UiStencilOp::Pop;
+        cmd.stencilRef = static_cast<uint8_t>(depth_);
+        list_.commands.push_back(cmd);
+    }
+    --depth_;
+    stateChanged_ = true;
 }
 
 uint32_t DrawListBuilder::vertex(Vector2 p, Vector2 uv, const Color& c) {

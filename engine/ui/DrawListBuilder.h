@@ -11,6 +11,8 @@
 #include <glm/mat4x4.hpp>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace engine::ui {
 
@@ -27,6 +29,21 @@ public:
     // Clip in screen pixels for what follows, or none.
     void setClip(const std::optional<Rect>& clip);
 
+    // Image masks. What `drawShape` appends becomes a mask shape (drawn into the stencil, not
+    // the picture), and everything after it draws only inside the shape until popMask. Masks
+    // nest; past 255 levels a push is ignored (its children stay under the outer masks) and so
+    // is its pop. Returns whether the mask was pushed.
+    template <class DrawShape>
+    bool pushMask(DrawShape&& drawShape) {
+        if (!beginMask()) return false;
+        drawShape();
+        endMask();
+        return true;
+    }
+    void popMask();
+    // Image masks the geometry from here on lies inside.
+    int maskDepth() const { return depth_; }
+
     // A local-frame vertex; returns its index for triangles.
     uint32_t vertex(Vector2 p, Vector2 uv, const Color& c);
     void triangle(uint32_t a, uint32_t b, uint32_t c);
@@ -37,12 +54,18 @@ public:
 
 private:
     void ensureCommand();
+    bool beginMask();
+    void endMask();
 
     DrawList& list_;
     glm::mat4 matrix_{1.0f};
     const UiImage* image_ = nullptr;
     std::optional<Rect> clip_;
     bool stateChanged_ = true;
+    UiStencilOp op_ = UiStencilOp::None;
+    int depth_ = 0;
+    // Per pushed mask, the first and one-past-last command of its shape (an ignored push: -1).
+    std::vector<std::pair<int, int>> masks_;
     // A quad's four vertices share a colour: pack it once.
     Color lastColor_{-1.0f, -1.0f, -1.0f, -1.0f};
     Color32 lastPacked_{};

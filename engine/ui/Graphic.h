@@ -27,6 +27,9 @@ public:
 
     // Appends this graphic's triangles in its local pixel frame; `groupAlpha` from canvas groups.
     virtual void populate(DrawListBuilder& out, float groupAlpha) = 0;
+    // Whether a mask on this object must follow the drawn shape (its image's alpha) rather than
+    // its rect: a rect is a cheap scissor, a shape costs the stencil.
+    virtual bool masksByShape() const { return false; }
 
     // Authored fields, for registration.
     Color color_ = Color::white();

@@ -57,10 +57,11 @@ Rect Bounds(const glm::mat4& m, const Rect& r) {
 
 // Whether the screen point is inside the rect: the bounds answer for unrotated rects, the
 // inverse mapping only for what is rotated or skewed.
+bool AxisAligned(const glm::mat4& m) { return m[0][1] == 0.0f && m[1][0] == 0.0f; }
+
 bool Contains(const glm::mat4& m, const Rect& r, Vector2 p) {
     if (!Bounds(m, r).Contains(p)) return false;
-    bool axisAligned = m[0][1] == 0.0f && m[1][0] == 0.0f;
-    if (axisAligned) return true;
+    if (AxisAligned(m)) return true;
     glm::vec4 local = glm::inverse(m) * glm::vec4(p.x, p.y, 0.0f, 1.0f);
     return r.Contains({local.x, local.y});
 }
@@ -94,9 +95,11 @@ uint8_t KindOf(Component* c) {
     return k;
 }
 
-// Visits every graphic that would draw, in drawing order, with the state it draws under.
-template <class Fn>
-void Walk(GameObject& g, WalkState s, Fn& fn) {
+// Visits every graphic that would draw, in drawing order, with the state it draws under:
+// v.graphic(graphic, rect, state) for each, and around the children of a mask that follows
+// its graphic's shape, v.pushMask(graphic, state) (true when pushed) and v.popMask().
+template <class V>
+void Walk(GameObject& g, WalkState s, V& v) {
     if (!g.activeInHierarchy()) return;
     s.matrix = s.matrix * LocalMatrix(*g.transform());
     Mask* mask = nullptr;
@@ -129,14 +132,23 @@ void Walk(GameObject& g, WalkState s, Fn& fn) {
                 break;
         }
     }
-    if (anyGraphic && !(mask && !mask->showMaskGraphic))
+    Graphic* shape = nullptr;
+    if (anyGraphic)
         for (const auto& c : g.components()) {
             if (KindOf(c.get()) != kGraphic) continue;
             auto* gr = static_cast<Graphic*>(c.get());
-            if (gr->enabled()) fn(*gr, rect, s);
+            if (!gr->enabled()) continue;
+            if (mask && !shape) shape = gr;
+            if (!mask || mask->showMaskGraphic) v.graphic(*gr, rect, s);
         }
-    if (mask && rect) s.clip = Intersect(s.clip, Bounds(s.matrix, rect->rect()));
-    for (const auto& child : g.children()) Walk(*child, s, fn);
+    bool pushed = false;
+    if (mask && rect) {
+        s.clip = Intersect(s.clip, Bounds(s.matrix, rect->rect()));
+        // The scissor to the bounds stays: it is free, and it limits what the stencil touches.
+        if (shape && (shape->masksByShape() || !AxisAligned(s.matrix))) pushed = v.pushMask(*shape, s);
+    }
+    for (const auto& child : g.children()) Walk(*child, s, v);
+    if (pushed) v.popMask();
 }
 
 }  // namespace
@@ -185,15 +197,26 @@ void UiSystem::BuildDrawList(DrawList& out) {
     out.clear();
     collectCanvases();
     DrawListBuilder b(out);
-    for (Canvas* c : canvases_) {
-        auto drawClipped = [&b](Graphic& gr, RectTransform*, const WalkState& s) {
+    struct Drawer {
+        DrawListBuilder& b;
+        void graphic(Graphic& gr, RectTransform*, const WalkState& s) {
             if (s.clip && (s.clip->width <= 0 || s.clip->height <= 0)) return;
             b.setTransform(s.matrix);
             b.setClip(s.clip);
             gr.populate(b, s.alpha);
-        };
-        Walk(*c->gameObject(), StartAt(*c), drawClipped);
-    }
+        }
+        bool pushMask(Graphic& gr, const WalkState& s) {
+            b.setTransform(s.matrix);
+            b.setClip(s.clip);
+            // A mask clipped away entirely still pushes: its children must stay hidden.
+            const bool empty = s.clip && (s.clip->width <= 0 || s.clip->height <= 0);
+            return b.pushMask([&] {
+                if (!empty) gr.populate(b, s.alpha);
+            });
+        }
+        void popMask() { b.popMask(); }
+    } drawer{b};
+    for (Canvas* c : canvases_) Walk(*c->gameObject(), StartAt(*c), drawer);
 }
 
 void UiSystem::RaycastAll(Vector2 p, std::vector<RaycastResult>& out) {
@@ -202,13 +225,21 @@ void UiSystem::RaycastAll(Vector2 p, std::vector<RaycastResult>& out) {
     int depth = 0;
     for (Canvas* c : canvases_) {
         int order = c->sortingOrder;
-        auto test = [&](Graphic& gr, RectTransform* rt, const WalkState& s) {
-            ++depth;
-            if (!gr.raycastTarget() || !s.blocksRaycasts) return;
-            if (s.clip && !s.clip->Contains(p)) return;
-            if (!rt || !rt->laidOut() || !Contains(s.matrix, rt->rect(), p)) return;
-            out.push_back({gr.gameObject(), &gr, order, depth, p});
-        };
+        struct Tester {
+            std::vector<RaycastResult>& out;
+            Vector2 p;
+            int order;
+            int& depth;
+            void graphic(Graphic& gr, RectTransform* rt, const WalkState& s) {
+                ++depth;
+                if (!gr.raycastTarget() || !s.blocksRaycasts) return;
+                if (s.clip && !s.clip->Contains(p)) return;
+                if (!rt || !rt->laidOut() || !Contains(s.matrix, rt->rect(), p)) return;
+                out.push_back({gr.gameObject(), &gr, order, depth, p});
+            }
+            bool pushMask(Graphic&, const WalkState&) { return false; }
+            void popMask() {}
+        } test{out, p, order, depth};
         Walk(*c->gameObject(), StartAt(*c), test);
     }
     // Canvases were walked bottom to top, so reversing puts the topmost first.

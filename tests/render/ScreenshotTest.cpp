@@ -3,6 +3,7 @@
 
 #include "app/demo/DemoBehaviours.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/services/DisplaySettings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFilters.h"
 #include "engine/render/Light.h"
@@ -126,6 +127,23 @@ TEST_F(ScreenshotTest, TheCubeIsInTheMiddleAndTheClearColourInTheCorners) {
     EXPECT_EQ(at(draw(), cx(), cy()), kBlue) << "a disabled renderer draws nothing";
 }
 
+TEST_F(ScreenshotTest, TheBackendReportsTheNativeScreenSize) {
+    // Off-screen the window is the whole screen; on a display, the desktop's mode.
+    int w = kW, h = kH;
+    SDL_DisplayMode mode{};
+    if (std::string(SDL_GetCurrentVideoDriver()) != "offscreen" && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        w = mode.w;
+        h = mode.h;
+    }
+    EXPECT_EQ(DisplaySettings::nativeWidth(), w);
+    EXPECT_EQ(DisplaySettings::nativeHeight(), h);
+    ASSERT_TRUE(DisplaySettings::SetResolution(kW / 2, kH / 2, false));
+    EXPECT_EQ(DisplaySettings::nativeWidth(), w) << "a lowered resolution leaves the native size";
+    DisplaySettings::reset();
+    Screen::setSize(kW, kH);
+    DisplaySettings::setNativeSize(w, h);  // what the backend said at start, for later tests
+}
+
 TEST_F(ScreenshotTest, TheSkyIsAGradientAndNotTheClearColour) {
     cam->clearFlags = CameraClearFlags::Skybox;
     cam->skyTopColor = Color(0.1f, 0.2f, 0.9f, 1.0f);
@@ -177,6 +195,35 @@ TEST_F(ScreenshotTest, AnOutlineRingsItsObject) {
     EXPECT_EQ(at(ringed, edge + 8, cy()), kBlue) << "no wider than asked";
     o->dilate = 0.0f;
     EXPECT_EQ(at(draw(), edge + 1, cy()), kBlue) << "dilated to nothing";
+}
+
+TEST_F(ScreenshotTest, AnOutlinesBlurFadesItsOuterEdge) {
+    const auto before = draw();
+    int edge = cx();
+    while (edge < kW && at(before, edge, cy()) == kRed) ++edge;
+    ASSERT_LT(edge + 10, kW);
+    auto* o = cube->AddComponent<Outline>();
+    o->color = Color::green();
+    o->width = 6.0f;
+    struct Case {
+        float blur;
+        bool outerSoft;
+    };
+    for (const Case c : {Case{0.0f, false}, Case{4.0f, true}, Case{-1.0f, false}}) {
+        SCOPED_TRACE(c.blur);
+        o->blur = c.blur;
+        const auto img = draw();
+        EXPECT_EQ(at(img, edge + 1, cy()), (Rgb{0, 255, 0})) << "the inner part stays solid";
+        const Rgb outer = at(img, edge + 5, cy());
+        if (c.outerSoft) {
+            EXPECT_LT(outer[1], 220) << "blended with what is behind";
+            EXPECT_GT(outer[1], 20);
+            EXPECT_GT(outer[2], 30) << "the blue behind shows through";
+        } else {
+            EXPECT_EQ(outer, (Rgb{0, 255, 0})) << "a hard edge to the last pixel";
+        }
+        EXPECT_EQ(at(img, edge + 9, cy()), kBlue) << "no wider for being soft";
+    }
 }
 
 TEST_F(ScreenshotTest, ParticlesAppearAfterABurst) {
@@ -272,6 +319,50 @@ TEST_F(ScreenshotTest, TheUiIsDrawnOverTheSceneInPixelsFromTheBottomLeft) {
     EXPECT_EQ(at(img, 36, kH - 8), (Rgb{255, 255, 0}));
     EXPECT_EQ(at(img, 44, kH - 8), kBlue) << "clipped away";
     EXPECT_EQ(at(img, cx(), cy()), kRed) << "the scene under it";
+}
+
+TEST_F(ScreenshotTest, ARoundImageMaskHidesTheCornersOfTheSquareUnderIt) {
+    // A 32 x 32 disc image masks a green square of the same size at the bottom left; a yellow
+    // square drawn after the mask is popped is whole again.
+    static ui::UiImage disc{7001, 32, 32, std::vector<uint8_t>(32 * 32 * 4, 255), 1};
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - 16.0f, dy = static_cast<float>(y) + 0.5f - 16.0f;
+            disc.rgba[static_cast<size_t>(y * 32 + x) * 4 + 3] = dx * dx + dy * dy <= 15.0f * 15.0f ? 255 : 0;
+        }
+    static ui::DrawList list;
+    list.clear();
+    list.images = {&disc};
+    auto square = [](float x, float y, uint8_t r, uint8_t g, uint8_t b) {
+        const uint32_t base = static_cast<uint32_t>(list.vertices.size());
+        for (auto [px, py, u, v] : {std::array{x, y, 0.f, 1.f}, {x + 32, y, 1.f, 1.f}, {x + 32, y + 32, 1.f, 0.f}, {x, y + 32, 0.f, 0.f}})
+            list.vertices.push_back({px, py, u, v, r, g, b, 255});
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) list.indices.push_back(base + i);
+        return static_cast<uint32_t>(list.indices.size() - 6);
+    };
+    using Op = ui::UiStencilOp;
+    const uint32_t shape = square(0, 0, 255, 255, 255), inside = square(0, 0, 0, 255, 0), after = square(32, 0, 255, 255, 0);
+    list.commands.push_back({disc.id, shape, 6, 0, 0, 0, 0, 0, Op::Push});
+    list.commands.push_back({0, inside, 6, 0, 0, 0, 0, 1, Op::None});
+    list.commands.push_back({disc.id, shape, 6, 0, 0, 0, 0, 1, Op::Pop});
+    list.commands.push_back({0, after, 6, 0, 0, 0, 0, 0, Op::None});
+    RenderSystem::setUiSource([] { return &list; });
+    // Once straight into the window, once into the frame target a filter needs.
+    auto* flash = cam->gameObject()->AddComponent<ComicFlashFilter>();
+    for (const bool filtered : {false, true}) {
+        SCOPED_TRACE(filtered ? "through a filter" : "into the window");
+        flash->setEnabled(filtered);
+        const auto img = draw();
+        const Rgb green{0, 255, 0}, yellow{255, 255, 0};
+        EXPECT_EQ(at(img, 16, kH - 16), green) << "the middle of the disc";
+        EXPECT_EQ(at(img, 16, kH - 3), green) << "inside the disc near its edge";
+        for (auto [x, y] : {std::pair{1, kH - 2}, {30, kH - 2}, {1, kH - 31}, {30, kH - 31}})
+            EXPECT_NE(at(img, x, y), green) << "corner " << x << ", " << y;
+        EXPECT_EQ(at(img, 33, kH - 2), yellow) << "after the pop nothing is masked";
+        EXPECT_EQ(at(img, 62, kH - 31), yellow);
+    }
+    RenderSystem::setUiSource(nullptr);
+    flash->setEnabled(false);
 }
 
 TEST_F(ScreenshotTest, ALowerRenderingResolutionIsScaledUpToTheWholeWindow) {

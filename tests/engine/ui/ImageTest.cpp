@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DrawListBuilder.h"
 #include "engine/ui/Mask.h"
 
 #include <cmath>
@@ -173,6 +174,91 @@ TEST_F(ImageTest, MaskClipsWhatIsBelowItAndBatchesShareCommands) {
     EXPECT_NEAR(list.commands[0].clipW, 100, 1e-3f);
     EXPECT_LE(list.commands[1].clipW, 0.0f);
     EXPECT_EQ(list.commands[1].indexCount, 12u);
+}
+
+TEST_F(ImageTest, ShapedMasksPushAndPopTheStencilAroundTheirChildren) {
+    // A one-texel page stands in for the atlas: what matters is that the mask has a sprite.
+    static ui::UiImage page{ui::NewUiImageId(), 1, 1, {255, 255, 255, 255}, 1};
+    static const ui::Sprite round{"round", &page, Rect(0, 0, 1, 1), {0, 0, 0, 0}};
+    enum Kind { Plain, RectMask, SpriteMask, ShownSpriteMask, TurnedMask };
+    struct Node {
+        int parent;  // index of an earlier node; -1: the canvas
+        Kind kind;
+    };
+    using Op = ui::UiStencilOp;
+    struct Step {
+        Op op;
+        int ref;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Node> nodes;
+        std::vector<Step> commands;
+    };
+    const Case cases[] = {
+        {"a plain rect mask is a scissor only", {{-1, RectMask}, {0, Plain}}, {{Op::None, 0}}},
+        {"a sprite mask", {{-1, SpriteMask}, {0, Plain}, {-1, Plain}},
+         {{Op::Push, 0}, {Op::None, 1}, {Op::Pop, 1}, {Op::None, 0}}},
+        {"a shown sprite mask draws itself first", {{-1, ShownSpriteMask}, {0, Plain}},
+         {{Op::None, 0}, {Op::Push, 0}, {Op::None, 1}, {Op::Pop, 1}}},
+        {"nested sprite masks", {{-1, SpriteMask}, {0, SpriteMask}, {1, Plain}, {0, Plain}},
+         {{Op::Push, 0}, {Op::Push, 1}, {Op::None, 2}, {Op::Pop, 2}, {Op::None, 1}, {Op::Pop, 1}}},
+        {"a rect mask inside a sprite mask", {{-1, SpriteMask}, {0, RectMask}, {1, Plain}},
+         {{Op::Push, 0}, {Op::None, 1}, {Op::Pop, 1}}},
+        {"sibling sprite masks", {{-1, SpriteMask}, {0, Plain}, {-1, SpriteMask}, {2, Plain}},
+         {{Op::Push, 0}, {Op::None, 1}, {Op::Pop, 1}, {Op::Push, 0}, {Op::None, 1}, {Op::Pop, 1}}},
+        {"a turned plain mask follows its shape", {{-1, TurnedMask}, {0, Plain}},
+         {{Op::Push, 0}, {Op::None, 1}, {Op::Pop, 1}}},
+        {"a sprite mask with nothing under it", {{-1, SpriteMask}}, {{Op::Push, 0}, {Op::Pop, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World::instance().reset();
+        Screen::setSize(1080, 1920);
+        auto* canvas = makeCanvas();
+        std::vector<ui::Image*> made;
+        for (const Node& n : c.nodes) {
+            Component* parent = n.parent < 0 ? static_cast<Component*>(canvas) : made[static_cast<size_t>(n.parent)];
+            ui::Image* img = makeImage(parent, "N" + std::to_string(made.size()), {0, 0}, {100, 100});
+            if (n.kind == SpriteMask || n.kind == ShownSpriteMask) img->setSprite(&round);
+            if (n.kind == TurnedMask) img->transform()->setLocalEulerAngles({0, 0, 30});
+            if (n.kind != Plain) img->gameObject()->AddComponent<ui::Mask>()->showMaskGraphic = n.kind == ShownSpriteMask;
+            made.push_back(img);
+        }
+        DrawList list = draw();
+        ASSERT_EQ(list.commands.size(), c.commands.size());
+        std::vector<const ui::UiDrawCommand*> pushed;
+        for (size_t i = 0; i < list.commands.size(); ++i) {
+            const ui::UiDrawCommand& got = list.commands[i];
+            EXPECT_EQ(got.stencil, c.commands[i].op) << "command " << i;
+            EXPECT_EQ(got.stencilRef, c.commands[i].ref) << "command " << i;
+            EXPECT_GT(got.indexCount, 0u) << "command " << i;
+            if (got.stencil == Op::Push) pushed.push_back(&got);
+            if (got.stencil == Op::Pop) {
+                ASSERT_FALSE(pushed.empty()) << "a pop without its push, command " << i;
+                EXPECT_EQ(got.firstIndex, pushed.back()->firstIndex) << "the pop redraws its push's triangles";
+                EXPECT_EQ(got.indexCount, pushed.back()->indexCount);
+                pushed.pop_back();
+            }
+        }
+        EXPECT_TRUE(pushed.empty()) << "every push is popped";
+    }
+}
+
+TEST_F(ImageTest, MasksDeeperThanTheStencilHoldsAreIgnoredNotWrapped) {
+    DrawList list;
+    ui::DrawListBuilder b(list);
+    auto square = [&b] { b.quad({0, 0}, {1, 1}, {0, 0}, {1, 1}, Color::white()); };
+    int pushed = 0;
+    for (int i = 0; i < 257; ++i) pushed += b.pushMask(square) ? 1 : 0;
+    EXPECT_EQ(pushed, 255);
+    EXPECT_EQ(b.maskDepth(), 255);
+    square();
+    EXPECT_EQ(list.commands.back().stencilRef, 255);
+    for (int i = 0; i < 257; ++i) b.popMask();
+    EXPECT_EQ(b.maskDepth(), 0);
+    EXPECT_EQ(list.commands.back().stencil, ui::UiStencilOp::Pop);
+    EXPECT_EQ(list.commands.back().stencilRef, 1);
 }
 
 }  // namespace

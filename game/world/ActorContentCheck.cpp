@@ -1,5 +1,6 @@
 #include "game/world/ActorContentCheck.h"
 
+#include "game/stage/HitData.h"
 #include "game/world/Actor.h"
 #include "game/world/ActorAnimationEvent.h"
 #include "game/world/Drone.h"
@@ -11,6 +12,8 @@
 #include "engine/anim/RuntimeAnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 
 #include <cctype>
 #include <initializer_list>
@@ -55,6 +58,33 @@ void CheckController(const Animator& animator, std::initializer_list<const char*
         out.push_back(where + ": controller \"" + c.name() + "\" has no clip \"" + clip + "\"");
 }
 
+// The shot stops at boxes and meshes and reads the part from the marker; a character with parts
+// but no head part can never be shot in the head. Any other collider of a character (the radius
+// capsule, the target sphere) must be off the shot's casts, or the shot records the actor there
+// as a body hit and never reaches its head.
+void CheckBodyParts(const GameObject& g, const std::string& where, std::vector<std::string>& out) {
+    bool anyPart = false, anyHead = false;
+    for (const Collider* col : g.GetComponentsInChildren<Collider>(true)) {
+        const GameObject& part = *col->gameObject();
+        if (part.tag() != "ActorPart") {
+            if (part.layer() != Physics::kIgnoreRaycastLayer)
+                out.push_back(part.path() + ": a collider that is no body part must be on layer " +
+                              std::to_string(Physics::kIgnoreRaycastLayer) + " (ignore ray casts)");
+            continue;
+        }
+        anyPart = true;
+        if (!col->isCapsule() && !col->isSphere())
+            out.push_back(part.path() +
+                          ": a body part must be a capsule or a sphere (a box or mesh stops the bullet)");
+        const HitPart* marker = part.GetComponent<HitPart>();
+        if (!marker)
+            out.push_back(part.path() + ": body part without HitPart (it counts as a body hit)");
+        else if (marker->part == HitPart::Parts::Head)
+            anyHead = true;
+    }
+    if (anyPart && !anyHead) out.push_back(where + ": no body part marked Head (no head shot is possible)");
+}
+
 void CheckActor(const Actor& a, std::vector<std::string>& out) {
     const GameObject& g = *a.gameObject();
     const std::string where = g.path() + " / " + a.typeInfo().name;
@@ -64,6 +94,7 @@ void CheckActor(const Actor& a, std::vector<std::string>& out) {
         out.push_back(where + ": no bone named \"head\" (the HP bar anchors at the actor)");
     for (size_t i = 0; i < a.rigidbodys.size(); ++i)
         if (!a.rigidbodys[i]) out.push_back(where + ".rigidbodys[" + std::to_string(i) + "]: empty");
+    CheckBodyParts(g, where, out);
 
     const auto* enemy = dynamic_cast<const Enemy*>(&a);
     if (!enemy) return;

@@ -53,6 +53,9 @@ void FlyEnemy::OnGameStartEvent() {
 
 Routine FlyEnemy::GoByTheRoute(int routeNumber) {
     coroutineAllowed = false;
+    // No routes at all is a flyer its scene has not linked yet (a bare template): it holds still,
+    // and the content check names it. Only a route that is there but broken is a fault.
+    if (routes.empty()) co_return;
     Transform* route = routeNumber >= 0 && static_cast<size_t>(routeNumber) < routes.size()
                            ? routes[static_cast<size_t>(routeNumber)].get()
                            : nullptr;

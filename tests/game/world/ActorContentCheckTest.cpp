@@ -1,11 +1,17 @@
 #include "WorldFixture.h"
 
+#include "game/stage/HitData.h"
 #include "game/world/ActorAnimationEvent.h"
 #include "game/world/ActorContentCheck.h"
 #include "game/world/Drone.h"
 #include "game/world/Enemy.h"
 #include "game/world/FlyEnemy.h"
 #include "game/world/GizmoPosition.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +69,17 @@ public:
         return a;
     }
 
+    // A body-part collider of shape C under the named bone, marked with `part` unless it is None.
+    template <class C>
+    static GameObject* Part(Actor* a, const char* bone, HitPart::Parts part) {
+        Transform* b = a->transform()->Find(bone);
+        auto* g = Child(b ? b->gameObject() : a->gameObject(), std::string(bone) + ".collider");
+        g->setTag("ActorPart");
+        g->AddComponent<C>();
+        if (part != HitPart::Parts::None) g->AddComponent<HitPart>()->part = part;
+        return g;
+    }
+
 private:
     std::filesystem::path dir_;
 };
@@ -75,6 +92,11 @@ bool Mentions(const std::vector<std::string>& warnings, const std::string& what)
 
 TEST_F(ActorContentCheckTest, ACompleteWalkerAndFlyerPassQuietly) {
     Enemy* walker = Character<Enemy>(kWalker);
+    Part<CapsuleCollider>(walker, "model/hips", HitPart::Parts::Hips);
+    Part<SphereCollider>(walker, "model/hips/Head", HitPart::Parts::Head);
+    auto* sphere = Child(walker->gameObject(), "TargetSphere");
+    sphere->setLayer(Physics::kIgnoreRaycastLayer);
+    sphere->AddComponent<SphereCollider>()->setIsTrigger(true);
     EXPECT_TRUE(ActorContentWarnings(*walker->gameObject()).empty());
 
     FlyEnemy* fly = Character<FlyEnemy>(kFlyer);
@@ -139,6 +161,37 @@ TEST_F(ActorContentCheckTest, EachMissingPartIsReportedWithTheObjectPath) {
              return fly->gameObject();
          },
          "routes[0]"},
+        {"box body part",
+         [](ActorContentCheckTest& t) {
+             Enemy* e = t.Character<Enemy>(kWalker);
+             Part<SphereCollider>(e, "model/hips/Head", HitPart::Parts::Head);
+             Part<BoxCollider>(e, "model/hips", HitPart::Parts::Hips);
+             return e->gameObject();
+         },
+         "hips.collider: a body part must be a capsule or a sphere"},
+        {"unmarked body part",
+         [](ActorContentCheckTest& t) {
+             Enemy* e = t.Character<Enemy>(kWalker);
+             Part<SphereCollider>(e, "model/hips/Head", HitPart::Parts::Head);
+             Part<CapsuleCollider>(e, "model/hips", HitPart::Parts::None);
+             return e->gameObject();
+         },
+         "hips.collider: body part without HitPart"},
+        {"no head part",
+         [](ActorContentCheckTest& t) {
+             Enemy* e = t.Character<Enemy>(kWalker);
+             Part<SphereCollider>(e, "model/hips/Head", HitPart::Parts::Body);
+             return e->gameObject();
+         },
+         "no body part marked Head"},
+        {"target sphere in the shot's way",
+         [](ActorContentCheckTest& t) {
+             Enemy* e = t.Character<Enemy>(kWalker);
+             Part<SphereCollider>(e, "model/hips/Head", HitPart::Parts::Head);
+             Child(e->gameObject(), "TargetSphere")->AddComponent<SphereCollider>()->setIsTrigger(true);
+             return e->gameObject();
+         },
+         "TargetSphere: a collider that is no body part must be on layer 2"},
         {"lonely patrol",
          [](ActorContentCheckTest&) {
              auto* g = GameObject::Create("Patrol");

@@ -3,6 +3,7 @@
 
 #include "WorldFixture.h"
 
+#include "game/stage/StageTypes.h"
 #include "game/world/ActorContentCheck.h"
 
 #include "engine/scene/Prefabs.h"
@@ -26,6 +27,7 @@ protected:
     void SetUp() override {
         WorldFixture::SetUp();
         ui::RegisterUiTypes();
+        RegisterStageTypes();  // the body-part markers
         Resources::setRoot(SNIPER_ASSETS_DIR);
         Prefabs::Clear();
     }

@@ -1,7 +1,7 @@
 // Every rig, clip, controller and prefab the game ships loads, and carries the names the game
 // looks up; the characters' motion reads as what it is meant to be.
 
-#include "AnimFixture.h"
+#include "engine/anim/AnimFixture.h"
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Ragdoll.h"
@@ -20,6 +20,9 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Prefabs.h"
 #include "engine/scene/Registration.h"
+#include "engine/ui/UiRegistration.h"
+#include "game/stage/StageTypes.h"
+#include "game/world/WorldTypes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -51,6 +54,9 @@ protected:
         RegisterEngineTypes();
         RegisterRenderTypes();
         RegisterAnimTypes();
+        ui::RegisterUiTypes();
+        RegisterStageTypes();  // the templates carry the game's components too
+        RegisterWorldTypes();
         PhysicsWorld::install();
         Prefabs::Clear();
     }

@@ -19,6 +19,11 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlWindowBackend.h"
+#include "engine/math/Mathf.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRegistration.h"
+#include "engine/ui/UiSystem.h"
 #include "support/WorldTest.h"
 
 #include <SDL.h>
@@ -463,6 +468,167 @@ TEST_F(ScreenshotTest, TheDemoShowsSkyGroundRoadAndItsSoldier) {
     EXPECT_GT(body[1], body[0]) << "the soldier's green uniform where he stands";
     EXPECT_GT(body[1], body[2]);
     EXPECT_LT(body[1], grass[1]) << "darker than the grass";
+}
+
+// The UI test scene at half the reference size (the scaler's factor is exactly 0.5), checked
+// where a person would look: the gauge's ring, the slider's fill, the text lines.
+class UiSceneScreenshotTest : public test::WorldTest {
+protected:
+    static constexpr int kUiW = 540, kUiH = 960;
+
+    static void SetUpTestSuite() {
+        backend = std::make_unique<SdlWindowBackend>();
+        AppOptions o;
+        o.window = std::make_pair(kUiW, kUiH);
+        if (!backend->init(o)) {
+            startError = backend->error();
+            backend.reset();
+        }
+    }
+    static void TearDownTestSuite() { backend.reset(); }
+
+    void SetUp() override {
+        if (!backend) {
+            if (startError.rfind("no GL context", 0) == 0 || startError.rfind("cannot start SDL video", 0) == 0)
+                GTEST_SKIP() << "no GL context can be made here: " << startError;
+            FAIL() << "the renderer did not start: " << startError;
+        }
+        WorldTest::SetUp();
+        RenderSettings::reset();
+        screenBefore = {Screen::width(), Screen::height()};
+        Screen::setSize(kUiW, kUiH);
+        RegisterEngineTypes();
+        TweenSystem::install();
+        RegisterRenderTypes();
+        ui::RegisterUiTypes();
+        ui::UiSystem::instance().setDrawingEnabled(true);
+        RenderSystem::setUiSource([] { return ui::UiSystem::instance().FrameDrawList(); });
+        SceneManager::instance().LoadSceneNow("UiTest");
+        frames(5);
+    }
+    void TearDown() override {
+        if (!backend) return;
+        RenderSystem::setUiSource(nullptr);
+        ui::UiSystem::instance().setDrawingEnabled(false);
+        World::instance().removeSystem(&ui::UiSystem::instance());
+        WorldTest::TearDown();
+        Screen::setSize(screenBefore.first, screenBefore.second);  // what the other suite's window set
+    }
+
+    // A frame first: the UI builds its draw list once per frame.
+    std::vector<uint8_t> draw() {
+        frame();
+        backend->renderSystem().renderNow();
+        return Screenshot::ReadPixels(backend->width(), backend->height());
+    }
+    // A point in screen pixels from the bottom left, as rects are.
+    static Rgb at(const std::vector<uint8_t>& img, Vector2 p) {
+        const int x = static_cast<int>(p.x), y = kUiH - 1 - static_cast<int>(p.y);
+        if (x < 0 || y < 0 || x >= kUiW || y >= kUiH) {
+            ADD_FAILURE() << "off screen: " << p.x << ", " << p.y;
+            return {-1, -1, -1};
+        }
+        const size_t i = (static_cast<size_t>(y) * kUiW + static_cast<size_t>(x)) * 4;
+        return {img[i], img[i + 1], img[i + 2]};
+    }
+    static Rect rectOf(const char* path) {
+        GameObject* canvas = GameObject::Find("Canvas");
+        Transform* t = canvas ? canvas->transform()->Find(path) : nullptr;
+        auto* rt = t ? t->GetComponent<ui::RectTransform>() : nullptr;
+        if (!rt) {
+            ADD_FAILURE() << "no rect " << path;
+            return {};
+        }
+        return rt->worldRect();
+    }
+    static bool near(const Rgb& a, const Rgb& b, int tolerance) {
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(a[i] - b[i]) > tolerance) return false;
+        return true;
+    }
+
+    static inline std::unique_ptr<SdlWindowBackend> backend;
+    static inline std::string startError;
+    std::pair<int, int> screenBefore;
+};
+
+// The scene's colours in bytes: the backdrop, the gauge's fill and its dim ring, the slider's.
+const Rgb kBackdrop{28, 36, 51};
+const Rgb kGaugeFill{51, 217, 255};
+const Rgb kGaugeRing{77, 87, 107};
+const Rgb kSliderFill{255, 153, 26};
+const Rgb kSliderTrack{61, 69, 84};
+
+TEST_F(UiSceneScreenshotTest, TheGaugeIsFilledClockwiseFromTheTopToAboutTwoThirds) {
+    const auto img = draw();
+    const Rect r = rectOf("Gauge");
+    ASSERT_GT(r.width, 200.0f) << "half of 460 canvas units";
+    // The ring's middle: radius 108 of the sprite's 128.
+    const float radius = r.width * 0.5f * 108.0f / 128.0f;
+    struct Case {
+        float degrees;  // counter-clockwise from the right
+        bool filled;
+    };
+    // 0.65 clockwise from the top ends at 216 degrees: the upper-left quarter stays empty.
+    for (const Case c : {Case{80, true}, Case{0, true}, Case{-90, true}, Case{230, true}, Case{100, false},
+                         Case{135, false}, Case{180, false}, Case{205, false}}) {
+        SCOPED_TRACE(c.degrees);
+        const float a = c.degrees * Mathf::Deg2Rad;
+        const Rgb got = at(img, r.center() + Vector2(std::cos(a), std::sin(a)) * radius);
+        EXPECT_TRUE(near(got, c.filled ? kGaugeFill : kGaugeRing, 12)) << got[0] << " " << got[1] << " " << got[2];
+    }
+    EXPECT_TRUE(near(at(img, r.center() + Vector2(r.width * 0.46f, r.width * 0.46f)), kBackdrop, 4))
+        << "the backdrop shows between the ring and the corner";
+}
+
+TEST_F(UiSceneScreenshotTest, TheSlidersFillEndsAtSeventyPercent) {
+    const Rect r = rectOf("Slider");
+    ASSERT_GT(r.width, 300.0f);
+    const Vector2 knob{r.x + r.width * 0.7f, r.center().y};
+    const auto withHandle = draw();
+    EXPECT_TRUE(near(at(withHandle, knob + Vector2(12, 0)), {255, 255, 255}, 8)) << "the knob's white ring at 70%";
+    EXPECT_TRUE(near(at(withHandle, knob), {255, 152, 0}, 8)) << "and its orange middle";
+
+    GameObject* handle = GameObject::Find("Handle");
+    ASSERT_NE(handle, nullptr);
+    handle->SetActive(false);
+    const auto img = draw();
+    int fillEnd = -1;
+    for (int x = static_cast<int>(r.x) + 1; x < static_cast<int>(r.xMax()) - 1; ++x)
+        if (near(at(img, {static_cast<float>(x), r.center().y}), kSliderFill, 8)) fillEnd = x;
+        else if (fillEnd >= 0) break;
+    ASSERT_GE(fillEnd, 0) << "no fill on the slider's middle row";
+    EXPECT_NEAR((static_cast<float>(fillEnd) + 1.0f - r.x) / r.width, 0.7f, 0.01f);
+    EXPECT_TRUE(near(at(img, {r.x + r.width * 0.85f, r.center().y}), kSliderTrack, 4)) << "the empty track after it";
+}
+
+TEST_F(UiSceneScreenshotTest, TheTextLinesHaveInkWhereTheyAre) {
+    const auto img = draw();
+    struct Case {
+        const char* path;
+        int minInk;  // pixels away from the backdrop
+        int maxInk;
+    };
+    // Drawn, the lines ink about an eighth of their rects: a blank inks nothing, thin
+    // placeholder boxes much less, a solid block far more.
+    for (const Case c : {Case{"KoreanLine", 2000, 6000}, Case{"ArabicLine", 1800, 6000}, Case{"Title", 4000, 12000}}) {
+        SCOPED_TRACE(c.path);
+        const Rect r = rectOf(c.path);
+        int ink = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
+                ink += !near(at(img, {static_cast<float>(x), static_cast<float>(y)}), kBackdrop, 24);
+        EXPECT_GT(ink, c.minInk);
+        EXPECT_LT(ink, c.maxInk);
+    }
+    // Shaped into joined forms, read right to left, its numbers still Western and in order.
+    GameObject* arabic = GameObject::Find("ArabicLine");
+    ASSERT_NE(arabic, nullptr);
+    const auto lines = arabic->GetComponent<ui::Text>()->displayLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("3450"), std::string::npos) << lines[0];
+    EXPECT_LT(lines[0].find("3450"), lines[0].find("12")) << "the later number sits further left";
+    EXPECT_EQ(lines[0].find("\xD8\xA7"), std::string::npos) << "no unjoined alef left";
 }
 
 }  // namespace

@@ -9,13 +9,15 @@
 //
 // Waits: NextFrame() (resume in the next frame after Update), EndOfFrame() (after rendering),
 // Seconds(t) (game time; 0 waits exactly one frame), RealSeconds(t) (unscaled), Until(pred),
-// While(pred), and co_await of another Routine (runs it inline and waits for its end).
+// While(pred), Until/While(pred, args...) (see below before capturing a shared_ptr in pred), and
+// co_await of another Routine (runs it inline and waits for its end).
 // The Scheduler owns started routines; a routine ends with its host (see Component.h).
 
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -130,6 +132,36 @@ inline WaitAwaiter Until(std::function<bool()> pred) { return {WaitKind::Until, 
 inline WaitAwaiter While(std::function<bool()> pred) {
     return Until([p = std::move(pred)] { return !p(); });
 }
+
+// GCC 12 destroys a lambda (or any aggregate) built inside a co_await expression twice, so
+// `co_await Until([ptr] { ... })` over-releases a captured shared_ptr, string or function. Pass
+// what the predicate needs as arguments instead: they are copied into the wait by value, which
+// GCC gets right, and the predicate receives them by reference on every poll:
+//
+//     co_await Until([](const std::shared_ptr<Loader>& l) { return l->done(); }, loader);
+//
+// Captures of pointers, `this` and numbers are harmless either way.
+namespace detail {
+template <bool Negate, class Pred, class... Args>
+std::function<bool()> BindWaitPredicate(Pred pred, Args... args) {
+    static_assert(std::is_trivially_destructible_v<Pred>,
+                  "Until/While(pred, args...): pred must not own anything (no shared_ptr, string "
+                  "or function captures); pass those as the following arguments");
+    static_assert(std::is_invocable_r_v<bool, Pred&, Args&...>,
+                  "Until/While(pred, args...): pred must take the arguments and return bool");
+    return [pred, ... as = std::move(args)]() mutable { return static_cast<bool>(pred(as...)) != Negate; };
+}
+}  // namespace detail
+
+template <class Pred, class Arg, class... Args>
+WaitAwaiter Until(Pred pred, Arg arg, Args... args) {
+    return Until(detail::BindWaitPredicate<false>(pred, std::move(arg), std::move(args)...));
+}
+template <class Pred, class Arg, class... Args>
+WaitAwaiter While(Pred pred, Arg arg, Args... args) {
+    return Until(detail::BindWaitPredicate<true>(pred, std::move(arg), std::move(args)...));
+}
+
 // Waits until a routine started elsewhere has ended.
 WaitAwaiter Finished(RoutineHandle handle);
 

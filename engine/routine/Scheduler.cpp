@@ -62,7 +62,10 @@ void Scheduler::step(RoutineState& s) {
     s.kind = WaitKind::None;
     s.running = true;
     ++resuming_;
-    s.resumePoint.resume();
+    // A finished wait lets go of what its predicate holds now, not at the routine's next wait.
+    // Its destructors may stop routines, this one included: nothing is freed while resuming_.
+    { std::function<bool()> spent = std::exchange(s.pred, nullptr); }
+    if (!s.stopped) s.resumePoint.resume();
     --resuming_;
     s.running = false;
     if (s.top.done()) {

@@ -12,7 +12,9 @@
 
 namespace engine {
 
-// Progress of a background load, polled by routines (`co_await Until([op]{ return op->isDone(); })`).
+// Progress of a background load, polled by routines:
+// `co_await Until([](const std::shared_ptr<AsyncOperation>& op) { return op->isDone(); }, op);`
+// (not a lambda capturing `op`: GCC 12 destroys such a capture twice inside co_await).
 class AsyncOperation {
 public:
     bool isDone() const { return done_; }

@@ -3,6 +3,7 @@
 #include "support/WorldTest.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,131 @@ TEST_F(RoutineTest, FinishedWaitsForAnotherRoutine) {
     frames(4);
     EXPECT_EQ(counter, 3);
     EXPECT_EQ(resumedAt, 2) << "the waiter comes after Steps in the same pass";
+}
+
+// --- what a wait owns ------------------------------------------------------------------------
+// The routine waits until *flag > 0, then one more frame. The test holds two references of its
+// own so that a reference released once too often shows as a wrong count, never as a free.
+
+const std::string kLongTag(64, 't');  // past the short-string buffer: a double free would show
+
+bool FlagSet(const std::shared_ptr<int>& flag) { return *flag > 0; }
+
+Routine BoundArgument(std::shared_ptr<int> flag, int* done) {
+    co_await Until([](const std::shared_ptr<int>& f) { return *f > 0; }, flag);
+    co_await NextFrame();
+    ++*done;
+}
+
+Routine WhileWithTemporaryString(std::shared_ptr<int> flag, int* done) {
+    co_await While([](const std::shared_ptr<int>& f, const std::string& tag) { return *f == 0 || tag.empty(); },
+                   flag, std::string(kLongTag));
+    co_await NextFrame();
+    ++*done;
+}
+
+Routine BoundFunction(std::shared_ptr<int> flag, int* done) {
+    std::function<bool()> isSet = [flag] { return FlagSet(flag); };
+    co_await Until([](const std::function<bool()>& f) { return f(); }, isSet);
+    co_await NextFrame();
+    ++*done;
+}
+
+Routine NamedAwaiter(std::shared_ptr<int> flag, int* done) {
+    auto wait = Until([flag] { return FlagSet(flag); });
+    co_await wait;
+    co_await NextFrame();
+    ++*done;
+}
+
+Routine NamedLambda(std::shared_ptr<int> flag, int* done) {
+    auto isSet = [flag] { return FlagSet(flag); };
+    co_await Until(isSet);
+    co_await NextFrame();
+    ++*done;
+}
+
+Routine NestedWaiter(std::shared_ptr<int> flag, std::string tag) {
+    co_await Seconds(0);
+    co_await Until([](const std::shared_ptr<int>& f, const std::string& t) { return *f > 0 && !t.empty(); },
+                   flag, tag);
+}
+
+Routine NestedWithTemporaries(std::shared_ptr<int> flag, int* done) {
+    co_await NestedWaiter(flag, std::string(kLongTag));
+    co_await NextFrame();
+    ++*done;
+}
+
+struct OwnershipCase {
+    const char* name;
+    Routine (*routine)(std::shared_ptr<int>, int*);
+    long heldWhileWaiting;  // references the routine holds, its frames and its wait together
+    long heldAfterWait;     // once the wait is over, at the routine's next frame wait
+};
+
+TEST_F(RoutineTest, WaitsReleaseWhatTheyHoldExactlyOnce) {
+    const OwnershipCase cases[] = {
+        {"until, shared_ptr argument", BoundArgument, 2, 1},
+        {"while, shared_ptr and temporary string arguments", WhileWithTemporaryString, 2, 1},
+        {"until, std::function argument", BoundFunction, 3, 2},
+        {"awaiter in a named variable", NamedAwaiter, 2, 1},
+        {"lambda in a named variable", NamedLambda, 3, 2},
+        {"nested routine taking temporaries", NestedWithTemporaries, 3, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World::instance().reset();
+        host = GameObject::Create("host")->AddComponent<Host>();
+        auto flag = std::make_shared<int>(0);
+        const auto keep = flag;
+        int done = 0;
+        RoutineHandle h = host->StartCoroutine(c.routine(flag, &done));
+        frames(3);
+        EXPECT_EQ(flag.use_count() - 2, c.heldWhileWaiting);
+        *flag = 1;
+        frame();
+        EXPECT_EQ(done, 0);
+        EXPECT_EQ(flag.use_count() - 2, c.heldAfterWait);
+        frame();
+        EXPECT_EQ(done, 1);
+        EXPECT_FALSE(h.isRunning());
+        EXPECT_EQ(flag.use_count(), 2);
+    }
+}
+
+TEST_F(RoutineTest, StoppingAWaitingRoutineReleasesWhatItsWaitHolds) {
+    auto flag = std::make_shared<int>(0);
+    const auto keep = flag;
+    int done = 0;
+    RoutineHandle h = host->StartCoroutine(BoundArgument(flag, &done));
+    frame();
+    EXPECT_EQ(flag.use_count(), 4);
+    host->StopCoroutine(h);
+    EXPECT_EQ(flag.use_count(), 2);
+    EXPECT_EQ(done, 0);
+}
+
+Routine WaitOnToken(std::shared_ptr<int> token, int* after) {
+    co_await Until([](const std::shared_ptr<int>& t) { return *t > 0; }, std::move(token));
+    ++*after;
+    co_await NextFrame();
+}
+
+TEST_F(RoutineTest, AWaitsArgumentMayStopItsRoutineAsItIsReleased) {
+    Host* h = host;
+    auto token = std::shared_ptr<int>(new int(0), [h](int* p) {
+        h->StopAllCoroutines();  // the wait held the last reference
+        delete p;
+    });
+    int* value = token.get();
+    int after = 0;
+    host->StartCoroutine(WaitOnToken(std::move(token), &after));
+    frame();
+    *value = 1;
+    frames(2);
+    EXPECT_EQ(after, 0) << "a routine stopped before it resumes does not run on";
+    EXPECT_EQ(Scheduler::instance().count(), 0u);
 }
 
 }  // namespace

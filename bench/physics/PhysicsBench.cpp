@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -25,7 +26,8 @@ void FreshWorld() {
 }
 
 // n unit boxes and spheres scattered over a 100 x 100 m field, in a fixed pattern.
-void Field(int n) {
+std::vector<Transform*> Field(int n) {
+    std::vector<Transform*> props;
     int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
     float spacing = 100.0f / static_cast<float>(side);
     for (int i = 0; i < n; ++i) {
@@ -35,8 +37,10 @@ void Field(int n) {
         g->transform()->setPosition({x, static_cast<float>(i % 3), z});
         if (i % 2) g->AddComponent<BoxCollider>();
         else g->AddComponent<SphereCollider>();
+        props.push_back(g->transform());
     }
     PhysicsWorld::instance().step(0.02f);  // as in play: the broadphase settles during steps
+    return props;
 }
 
 // A shot from the camera across the field; the direction turns a little every query.
@@ -80,6 +84,41 @@ void BM_SphereCastAll(benchmark::State& state) {
     FreshWorld();
 }
 BENCHMARK(BM_SphereCastAll)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The first query of a new frame, as a shot in play does: after a frame where nothing moved,
+// after one where 1% of the props moved (moved outside the timing), and after a forced
+// complete check of every collider (what each frame's first query paid before only changes
+// were pushed).
+enum class FrameKind { Still, OnePercentMoved, FullSync };
+
+void RaycastAfterFrame(benchmark::State& state, FrameKind kind) {
+    FreshWorld();
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Transform*> props = Field(n), movers;
+    for (size_t p = 0; p < props.size(); p += 100) movers.push_back(props[p]);
+    int64_t i = 0, hits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Time::beginFrame(1.0 / 60.0);
+        if (kind == FrameKind::OnePercentMoved) {
+            float dy = (i % 2) ? 0.01f : -0.01f;
+            for (Transform* t : movers) t->Translate({0, dy, 0}, Space::World);
+        }
+        state.ResumeTiming();
+        if (kind == FrameKind::FullSync) Physics::SyncTransforms();
+        RaycastHit hit;
+        hits += Physics::Raycast({0, 1, 0}, ShotDirection(i++), hit) ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["moved"] = kind == FrameKind::OnePercentMoved ? static_cast<double>(movers.size()) : 0.0;
+    FreshWorld();
+}
+void BM_RaycastAfterStillFrame(benchmark::State& s) { RaycastAfterFrame(s, FrameKind::Still); }
+void BM_RaycastAfterOnePercentMoved(benchmark::State& s) { RaycastAfterFrame(s, FrameKind::OnePercentMoved); }
+void BM_RaycastAfterFullSync(benchmark::State& s) { RaycastAfterFrame(s, FrameKind::FullSync); }
+BENCHMARK(BM_RaycastAfterStillFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaycastAfterOnePercentMoved)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaycastAfterFullSync)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // 20 bodies of 10 boxes each falling onto a ground and piling up; one fixed step per iteration.
 void BM_StepFallingBodies(benchmark::State& state) {

@@ -20,7 +20,6 @@
 #include "game/services/ServicesTypes.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/StageTypes.h"
-#include "game/world/HPBox.h"
 #include "game/world/WorldTypes.h"
 
 #include <benchmark/benchmark.h>
@@ -51,23 +50,24 @@ void Install() {
     (void)done;
 }
 
-// Loads the Sandbox with its walking-enemies stage (table row 13), `extra` more zombies cloned
-// from the first one, and plays up to the first touch.
+// Loads the Sandbox with its busiest stage (table row 12: every enemy kind, every task, drones,
+// explosives, boxes and a castle), `extra` more green zombies walking to the boxes, and plays
+// up to the first touch.
 void LoadBusiestStage(int extra) {
     World::instance().reset();
     LocalFile* file = LocalFile::Instance();
     file->IsStageSaveDataLoaded = true;
-    file->StageSaveData.rankStage = 13;
-    file->StageSaveData.sceneStage = 13;
+    file->StageSaveData.rankStage = 12;
+    file->StageSaveData.sceneStage = 12;
     SceneManager::instance().LoadSceneNow("Sandbox");
-    GameObject* zombie = GameObject::Find("Stages/Sandbox_AllEnemy/Zombie A");
-    GameObject* stage = GameObject::Find("Stages/Sandbox_AllEnemy");
+    GameObject* stage = GameObject::Find("Stages/Sandbox_Battle");
+    GameObject* zombie = stage ? GameObject::Find("Stages/Sandbox_Battle/Zombie Green") : nullptr;
+    if (!zombie) return;
     for (int i = 0; i < extra; ++i) {
         GameObject* copy = Instantiate(zombie, stage->transform());
-        copy->transform()->setPosition({-10.0f + static_cast<float>(i % 20), 1.0f, 20.0f + static_cast<float>(i / 20) * 2.0f});
+        copy->transform()->setPosition(
+            {-10.0f + static_cast<float>(i % 20), 0.0f, 24.0f + static_cast<float>(i / 20) * 2.0f});
     }
-    if (HPBox* box = GameObject::Find("Stages/Sandbox_AllEnemy/HP Box")->GetComponent<HPBox>())
-        box->health = box->maxHealth = 1 << 30;  // the stage must not end while we measure
     World::instance().RunFrame(1.0 / 60.0);
     if (GameManager* gm = GameManager::Instance.get()) gm->OnFirstTouch();
     for (int i = 0; i < 10; ++i) World::instance().RunFrame(1.0 / 60.0);
@@ -78,8 +78,8 @@ void BM_SandboxStageFrame(benchmark::State& state) {
     const auto extra = static_cast<int>(state.range(0));
     LoadBusiestStage(extra);
     GameManager* gm = GameManager::Instance.get();
-    if (!gm) {
-        state.SkipWithError("the Sandbox has no stage controller");
+    if (!gm || !GameObject::Find("Stages/Sandbox_Battle/Zombie Green")) {
+        state.SkipWithError("the Sandbox has no stage controller or no busiest stage");
         return;
     }
     for (auto _ : state) World::instance().RunFrame(1.0 / 60.0);

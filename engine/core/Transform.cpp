@@ -23,10 +23,52 @@ glm::mat4 TRS(const Vector3& p, const Quaternion& q, const Vector3& s) {
 
 }  // namespace
 
-void Transform::setLocalRotation(const Quaternion& q) { localRotation_ = Quat::Normalize(q); }
+std::vector<Transform*>& Transform::changedList() {
+    // Never freed: transforms held by other statics may still leave it at exit.
+    static auto* list = new std::vector<Transform*>();
+    return *list;
+}
+
+Transform::~Transform() {
+    if (changedSlot_ == kNotListed) return;
+    std::vector<Transform*>& list = changedList();
+    Transform* last = list.back();
+    list[changedSlot_] = last;
+    last->changedSlot_ = changedSlot_;
+    list.pop_back();
+}
+
+void Transform::touch() {
+    version_ = ++counter_;
+    if (changedSlot_ != kNotListed) return;
+    std::vector<Transform*>& list = changedList();
+    changedSlot_ = list.size();
+    list.push_back(this);
+}
+
+bool Transform::changedSince(uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t->version_ > stamp) return true;
+    return false;
+}
+
+std::vector<Transform*> Transform::TakeChanged() {
+    std::vector<Transform*> out;
+    out.swap(changedList());
+    for (Transform* t : out) t->changedSlot_ = kNotListed;
+    return out;
+}
+
+void Transform::setLocalRotation(const Quaternion& q) {
+    localRotation_ = Quat::Normalize(q);
+    touch();
+}
 
 Vector3 Transform::localEulerAngles() const { return Quat::EulerAngles(localRotation_); }
-void Transform::setLocalEulerAngles(const Vector3& e) { localRotation_ = Quat::Euler(e); }
+void Transform::setLocalEulerAngles(const Vector3& e) {
+    localRotation_ = Quat::Euler(e);
+    touch();
+}
 
 Transform* Transform::parent() const {
     GameObject* p = gameObject()->parent();
@@ -49,6 +91,7 @@ Vector3 Transform::position() const {
 void Transform::setPosition(const Vector3& pos) {
     const Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(pos) : pos;
+    touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -60,6 +103,7 @@ Quaternion Transform::rotation() const {
 void Transform::setRotation(const Quaternion& q) {
     const Transform* p = parent();
     localRotation_ = Quat::Normalize(p ? Quat::Inverse(p->rotation()) * q : q);
+    touch();
 }
 
 Vector3 Transform::eulerAngles() const { return Quat::EulerAngles(rotation()); }
@@ -167,13 +211,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         g->setSceneRecursive(scene);
         scene->roots_.push_back(std::move(self));
     }
+    touch();  // a new parent chain: the world pose may differ even when the local one stays
 
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
         Vector3 ps = newParent ? newParent->lossyScale() : Vector3(1, 1, 1);
         auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
-        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        setLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
     }
 
     bool nowActive = g->activeSelf() && (!np || np->activeInHierarchy()) && !g->isTemplate();
@@ -198,13 +243,13 @@ void Transform::Translate(const Vector3& v, Space relativeTo) {
 
 void Transform::Rotate(const Vector3& euler, Space relativeTo) {
     Quaternion e = Quat::Euler(euler);
-    if (relativeTo == Space::Self) localRotation_ = Quat::Normalize(localRotation_ * e);
+    if (relativeTo == Space::Self) setLocalRotation(localRotation_ * e);
     else setRotation(e * rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float angle, Space relativeTo) {
     if (relativeTo == Space::Self) {
-        localRotation_ = Quat::Normalize(localRotation_ * Quat::AngleAxis(angle, axis));
+        setLocalRotation(localRotation_ * Quat::AngleAxis(angle, axis));
     } else {
         setRotation(Quat::AngleAxis(angle, axis) * rotation());
     }

@@ -9,7 +9,10 @@
 
 #include <glm/mat4x4.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -17,12 +20,20 @@ enum class Space { World, Self };
 
 class Transform final : public Component {
 public:
+    ~Transform() override;
+
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void setLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        touch();
+    }
     Quaternion localRotation() const { return localRotation_; }
     void setLocalRotation(const Quaternion& q);
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(const Vector3& s) { localScale_ = s; }
+    void setLocalScale(const Vector3& s) {
+        localScale_ = s;
+        touch();
+    }
     Vector3 localEulerAngles() const;
     void setLocalEulerAngles(const Vector3& e);
 
@@ -74,8 +85,26 @@ public:
     glm::mat4 localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const;
 
+    // Change tracking, so per-frame consumers (the physics sync) visit only what moved. Every
+    // write to the local values and every SetParent stamps this transform with the next value of
+    // a global counter; a parent's change reaches its children through changedSince.
+    uint64_t version() const { return version_; }
+    static uint64_t changeCounter() { return counter_; }
+    // True when this transform or one of its ancestors changed after `stamp`.
+    bool changedSince(uint64_t stamp) const;
+    // The transforms changed since the previous call, each once, destroyed ones left out. Their
+    // children moved too but are not listed. A single consumer: the physics world.
+    static std::vector<Transform*> TakeChanged();
+
 private:
     int childCountOfOwner() const;
+    void touch();
+
+    static constexpr size_t kNotListed = static_cast<size_t>(-1);
+    static inline uint64_t counter_ = 0;
+    static std::vector<Transform*>& changedList();
+    uint64_t version_ = 0;
+    size_t changedSlot_ = kNotListed;  // index in changedList()
 
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_ = Quat::Identity();

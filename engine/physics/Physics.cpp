@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 namespace engine {
 
@@ -61,6 +62,25 @@ void fill(RaycastHit& hit, Collider* c, const Vector3& point, const Vector3& nor
     hit.collider = c;
     hit.transform = c->transform();
     hit.rigidbody = c->attachedRigidbody();
+}
+
+// Narrows [begin, length] along the ray to the part inside the bounds of everything in the
+// world; false when the ray misses them, so a shot into open sky costs one box test.
+bool clipToWorld(PhysicsWorld& w, const Vector3& origin, const Vector3& unit, float& begin, float& length) {
+    btVector3 lo, hi;
+    w.bulletWorld().getBroadphase()->getBroadphaseAabb(lo, hi);
+    for (int axis = 0; axis < 3; ++axis) {
+        float o = origin[axis], d = unit[axis], a = static_cast<float>(lo[axis]), b = static_cast<float>(hi[axis]);
+        if (d == 0) {
+            if (o < a || o > b) return false;
+            continue;
+        }
+        float t0 = (a - o) / d, t1 = (b - o) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        begin = std::max(begin, t0);
+        length = std::min(length, t1);
+    }
+    return begin <= length;
 }
 
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
@@ -163,13 +183,30 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
     if (!prepare("Raycast", origin, direction, maxDistance, unit, length)) return false;
     PhysicsWorld& w = PhysicsWorld::instance();
     w.syncForQuery();
-    btVector3 from = bt::vec(origin), to = bt::vec(origin + unit * length);
-    ClosestRay cb(from, to, Filter{layerMask, triggers});
-    w.bulletWorld().rayTest(from, to, cb);
-    if (!cb.hasHit() || !cb.collider) return false;
-    fill(hit, cb.collider, bt::vec(cb.m_hitPointWorld), Vec3::Normalized(bt::vec(cb.m_hitNormalWorld)),
-         cb.m_closestHitFraction * length);
-    return true;
+    // Bullet tests every collider along the whole ray even after a near hit, so one long shot
+    // across a crowded stage would cost as much as a ray-cast-all. Segments doubling in length
+    // stop at the first one with a hit: the cost follows the hit's distance, not the stage.
+    // Bullet can miss a surface right at a ray's start or end, so every segment begins a metre
+    // before the previous one ended, and the ray is cut to the world's bounds with a metre to spare.
+    constexpr float kFirstSegment = 4.0f, kOverlap = 1.0f;
+    float begin = 0, end = length;
+    if (!clipToWorld(w, origin, unit, begin, end)) return false;
+    begin = std::max(0.0f, begin - kOverlap);
+    end = std::min(length, end + kOverlap);
+    const Filter filter{layerMask, triggers};
+    for (float near = begin, segment = kFirstSegment;; segment *= 2) {
+        float far = std::min(end, near + segment);
+        btVector3 from = bt::vec(origin + unit * near), to = bt::vec(origin + unit * far);
+        ClosestRay cb(from, to, filter);
+        w.bulletWorld().rayTest(from, to, cb);
+        if (cb.hasHit() && cb.collider) {
+            fill(hit, cb.collider, bt::vec(cb.m_hitPointWorld), Vec3::Normalized(bt::vec(cb.m_hitNormalWorld)),
+                 near + cb.m_closestHitFraction * (far - near));
+            return true;
+        }
+        if (far >= end) return false;
+        near = far - kOverlap;
+    }
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,

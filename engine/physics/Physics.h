@@ -1,8 +1,7 @@
 #pragma once
-// Scene queries. Every query first pushes changed Transforms to the physics world, so it sees this
-// frame's poses: the first query of a frame checks every collider, later ones check bodies and
-// whatever moved before. Scenery moved for the very first time between two queries of one frame
-// is seen from the next frame on, or at once after SyncTransforms(). Rays and sweeps of "unlimited" length (infinity or anything longer) are clamped to
+// Scene queries. Every query first pushes the Transforms changed since the last push to the
+// physics world (only those, so still scenery costs nothing), and sees this frame's poses. Rays
+// and sweeps of "unlimited" length (infinity or anything longer) are clamped to
 // kMaxQueryDistance, far beyond any stage. The all-hits queries return one hit per collider
 // (several per body when the body has several colliders), in no particular order.
 
@@ -26,7 +25,7 @@ public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
     static constexpr float kMaxQueryDistance = 1.0e5f;
 
-    // Checks every collider's Transform now.
+    // Checks every collider's and body's Transform now; queries and steps never need it.
     static void SyncTransforms();
 
     static Vector3 gravity();

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace engine {
 
@@ -203,14 +204,12 @@ void PhysicsWorld::addStandalone(Collider& c) {
     }
     world_->addCollisionObject(&o, c.group_, maskOf(c.group_));
     c.inWorld_ = true;
-    if (c.attached_ || c.moved_) moving_.push_back(&c);
 }
 
 void PhysicsWorld::removeStandalone(Collider& c) {
     if (!c.inWorld_) return;
     world_->removeCollisionObject(c.object_.get());
     c.inWorld_ = false;
-    if (c.attached_ || c.moved_) std::erase(moving_, &c);
 }
 
 void PhysicsWorld::addBody(Rigidbody& b) {
@@ -362,23 +361,53 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
 // ---- transforms ------------------------------------------------------------------------------
 
 void PhysicsWorld::syncTransforms(bool full) {
-    if (full) {
-        for (size_t i = 0; i < colliders_.size(); ++i)
-            if (colliders_[i]->inWorld_) syncCollider(*colliders_[i]);
-    } else {
-        // syncCollider may re-add a collider, which reorders this list: walk a copy.
-        std::vector<Collider*> moving(moving_);
-        for (Collider* c : moving)
-            if (c->inWorld_) syncCollider(*c);
+    if (!full) {
+        syncChanged();
+        return;
     }
+    Transform::TakeChanged();  // everything is checked below
+    // syncCollider may re-add a collider, which keeps its slot: indices stay valid.
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (colliders_[i]->inWorld_) syncCollider(*colliders_[i]);
     for (Rigidbody* b : bodies_) syncBody(*b);
 }
 
-void PhysicsWorld::syncForQuery() {
-    // Steps do not count: the frame's updates run after them and may move anything.
-    bool full = Time::frameCount() != lastFullSync_;
-    lastFullSync_ = Time::frameCount();
-    syncTransforms(full);
+void PhysicsWorld::syncChanged() {
+    std::vector<Transform*> changed = Transform::TakeChanged();
+    if (changed.empty()) return;
+    // A Transform's change moves its whole subtree. Each object is visited once per pass: a
+    // subtree already walked (an animated rig lists every bone) is not walked again.
+    const uint64_t pass = ++syncPass_;
+    std::vector<Rigidbody*> bodies;
+    std::vector<GameObject*> stack;
+    std::unordered_set<const GameObject*> visited;
+    for (Transform* t : changed) {
+        stack.push_back(t->gameObject());
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            if (!visited.insert(g).second) continue;
+            for (const auto& comp : g->components()) {
+                if (auto* c = dynamic_cast<Collider*>(comp.get())) {
+                    if (c->body_) {
+                        if (c->body_->syncPass_ != pass) {
+                            c->body_->syncPass_ = pass;
+                            bodies.push_back(c->body_);
+                        }
+                    } else if (c->inWorld_) {
+                        syncCollider(*c);
+                    }
+                } else if (auto* b = dynamic_cast<Rigidbody*>(comp.get())) {
+                    if (b->registered_ && b->syncPass_ != pass) {
+                        b->syncPass_ = pass;
+                        bodies.push_back(b);
+                    }
+                }
+            }
+            for (const auto& child : g->children()) stack.push_back(child.get());
+        }
+    }
+    for (Rigidbody* b : bodies) syncBody(*b);
 }
 
 void PhysicsWorld::syncCollider(Collider& c) {
@@ -656,8 +685,6 @@ void PhysicsWorld::onReset() {
         b->compound_.reset();
     }
     colliders_.clear();
-    moving_.clear();
-    lastFullSync_ = -1;
     bodies_.clear();
     pairs_.clear();
     events_.clear();

@@ -47,13 +47,11 @@ public:
     Vector3 gravity() const;
     void setGravity(const Vector3& g);
 
-    // Pushes changed Transforms to Bullet. Steps and the first query of a frame check every
-    // collider; later queries in the same frame check bodies, their colliders and the colliders
-    // that ever moved, so thousands of still props cost nothing per query. `full` forces the
-    // complete check (Physics::SyncTransforms), e.g. after moving scenery for the first time
-    // between two queries of one frame.
-    void syncTransforms(bool full = true);
-    void syncForQuery();
+    // Pushes changed Transforms to Bullet: only the colliders and bodies at or under a Transform
+    // changed since the last sync, so still scenery costs nothing however much of it there is.
+    // `full` checks every collider and body instead (Physics::SyncTransforms).
+    void syncTransforms(bool full = false);
+    void syncForQuery() { syncTransforms(false); }
     // One step of `dt` seconds with contacts delivered; onFixedStep calls it with the fixed step.
     void step(float dt);
 
@@ -84,6 +82,7 @@ private:
     int groupOf(const Collider& c) const;
     void syncCollider(Collider& c);
     void syncBody(Rigidbody& b);
+    void syncChanged();
     void pullBodies();
     void collectContacts();
     void deliver();
@@ -96,8 +95,7 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
     std::vector<Collider*> colliders_;
-    std::vector<Collider*> moving_;  // separate objects on a body or moved once: checked per query
-    int64_t lastFullSync_ = -1;      // frame of the last complete check
+    uint64_t syncPass_ = 0;  // marks what one sync already visited
     std::vector<Rigidbody*> bodies_;
 
     struct PairState {

@@ -3,7 +3,10 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace engine::test {
 namespace {
@@ -127,24 +130,103 @@ TEST_F(RowTest, IgnoreRaycastLayerAndTriggersAreSkippedByDefault) {
     EXPECT_FALSE(target->Raycast(Ray({0, 0, 0}, {0, 1, 0}), own, 10.0f));
 }
 
-TEST_F(PhysicsTest, CollidersThatMovedOnceAreFollowedByEveryQuery) {
+// Each case puts a unit box 2 m down the ray (front face at 1.5 m), queries once so the world is
+// in sync, then moves it some way to 4 m within the same frame.
+TEST_F(PhysicsTest, EveryQuerySeesWhatMovedSinceTheLastOne) {
+    struct Case {
+        const char* name;
+        std::function<void()> move;  // the box is "box"; helpers are found by name
+        bool withBody;
+    };
+    auto find = [](const char* name) { return GameObject::Find(name)->transform(); };
+    const std::vector<Case> cases = {
+        {"its own transform", [&] { find("box")->setPosition({0, 0, 4}); }, false},
+        {"its parent", [&] { find("holder")->setPosition({0, 0, 2}); }, false},
+        {"its grandparent", [&] { find("site")->Translate({0, 0, 2}); }, false},
+        {"a new parent", [&] { find("box")->SetParent(find("far"), false); }, false},
+        {"the body it is part of", [&] { find("holder")->setPosition({0, 0, 2}); }, true},
+        {"its place inside the body", [&] { find("box")->setLocalPosition({0, 0, 4}); }, true},
+        {"the body's parent", [&] { find("site")->Translate({0, 0, 2}); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World::instance().reset();
+        GameObject* site = Make("site", {0, 0, 0});
+        GameObject* holder = Make("holder", {0, 0, 0}, site);
+        if (c.withBody) holder->AddComponent<Rigidbody>()->setIsKinematic(true);
+        Box("box", {0, 0, 2}, {1, 1, 1}, holder);
+        Make("far", {0, 0, 2});
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_NEAR(hit.distance, 1.5f, 0.01f);
+        c.move();
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_NEAR(hit.distance, 3.5f, 0.01f);
+        // And again: a known mover keeps being followed.
+        find("box")->setPosition({0, 0, 6});
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_NEAR(hit.distance, 5.5f, 0.01f);
+    }
+}
+
+TEST_F(PhysicsTest, ForcedSyncAndStepsSeeMovesToo) {
     BoxCollider* box = Box("crate", {0, 0, 2}, {1, 1, 1});
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
-    EXPECT_NEAR(hit.distance, 1.5f, 0.01f);
     box->transform()->setPosition({0, 0, 4});
-    Physics::SyncTransforms();  // its first move, between two queries of one frame
+    Physics::SyncTransforms();
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 3.5f, 0.01f);
-    box->transform()->setPosition({0, 0, 6});  // now a known mover: no sync needed
+    // A step pushes the move as well; the query after it has nothing left to push.
+    box->transform()->setPosition({0, 0, 3});
+    Steps(1);
+    EXPECT_TRUE(Transform::TakeChanged().empty());
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
-    EXPECT_NEAR(hit.distance, 5.5f, 0.01f);
-    GameObject* still = Make("still", {0, 0, 1});
-    still->AddComponent<SphereCollider>()->setRadius(0.25f);
-    World::instance().RunFrame(0.02);  // a new frame checks everything again
-    still->transform()->setPosition({0, 0, 0.5f});
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 10.0f, Physics::kAllLayers));
-    EXPECT_NEAR(hit.distance, 0.25f, 0.01f);
+    EXPECT_NEAR(hit.distance, 2.5f, 0.01f);
+}
+
+// Closest hits at any distance, including surfaces right where a long ray is cut into shorter
+// casts (from the origin: 0-4, 3-11, 10-26, 25-57 m, ... when the world's bounds start behind
+// it), and the nearer of two hits in far-apart stretches.
+TEST_F(PhysicsTest, ClosestHitAtAnyDistance) {
+    struct Case {
+        float face;         // distance of the box's front face along +z
+        float maxDistance;  // of the query
+        bool hits;
+    };
+    const Case cases[] = {
+        {0.5f, Physics::kInfinity, true},   {3.0f, Physics::kInfinity, true},   {4.0f, Physics::kInfinity, true},
+        {10.0f, Physics::kInfinity, true},  {11.0f, Physics::kInfinity, true},  {26.0f, Physics::kInfinity, true},
+        {700.0f, Physics::kInfinity, true}, {60000.0f, Physics::kInfinity, true}, {20.0f, 19.99f, false},
+        {20.0f, 20.01f, true},              {4.0f, 3.99f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "face " << c.face << " max " << c.maxDistance);
+        World::instance().reset();
+        Box("corner", {10, 0, -2}, {1, 1, 1});  // the world's bounds start behind the origin
+        BoxCollider* box = Box("wall", {0, 0, c.face + 1.0f}, {4, 4, 2});
+        Box("beyond", {0, 0, c.face + 50.0f}, {4, 4, 2});
+        RaycastHit hit;
+        ASSERT_EQ(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, c.maxDistance), c.hits);
+        if (!c.hits) continue;
+        EXPECT_EQ(hit.collider, box);
+        EXPECT_NEAR(hit.distance, c.face, 1e-3f * std::max(1.0f, c.face / 100.0f));
+        EXPECT_NEAR(hit.point.z, c.face, 1e-3f * std::max(1.0f, c.face / 100.0f));
+        EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+    }
+
+    // What the filter skips in a near stretch does not end the search.
+    World::instance().reset();
+    Box("goal", {0, 0, 2}, {4, 4, 0.2f})->setIsTrigger(true);
+    BoxCollider* far = Box("far wall", {0, 0, 31}, {4, 4, 2});
+    RaycastHit hit;
+    // From far outside the world's bounds, and away from them.
+    ASSERT_TRUE(Physics::Raycast({0, 0, -300}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 330.0f, 1e-2f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, hit));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, far);
+    EXPECT_NEAR(hit.distance, 30.0f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, SphereCastStartingInsideReportsDistanceZero) {

@@ -483,7 +483,11 @@ protected:
         if (!backend->init(o)) {
             startError = backend->error();
             backend.reset();
+            return;
         }
+        // As above: keep the driver loaded so the leak checker can name (and ignore) its memory.
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        SDL_GL_LoadLibrary(nullptr);
     }
     static void TearDownTestSuite() { backend.reset(); }
 

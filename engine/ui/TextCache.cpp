@@ -3,7 +3,7 @@
 #include "engine/text/ArabicShaper.h"
 #include "engine/ui/DrawListBuilder.h"
 #include "engine/ui/FontLibrary.h"
-#include "engine/ui/Utf8.h"
+#include "engine/text/Utf8.h"
 
 #include <SDL_ttf.h>
 

@@ -83,14 +83,14 @@ std::string Custom(double value, std::string_view pattern) {
     return std::string(prefix) + number + std::string(suffix);
 }
 
-std::string Standard(const Arg& a, std::string_view spec) {
+std::string Standard(const Arg& a, std::string_view pattern) {
     bool integral = false;
     const double value = AsNumber(a, integral);
-    const char kind = static_cast<char>(spec[0] & ~0x20);  // upper case
+    const char kind = static_cast<char>(pattern[0] & ~0x20);  // upper case
     int precision = -1;
-    if (spec.size() > 1) {
+    if (pattern.size() > 1) {
         precision = 0;
-        for (char c : spec.substr(1)) precision = precision * 10 + (c - '0');
+        for (char c : pattern.substr(1)) precision = precision * 10 + (c - '0');
         if (precision > 99) throw Failure{"precision above 99"};
     }
     const std::string sign = value < 0 ? "-" : "";
@@ -117,26 +117,26 @@ std::string Standard(const Arg& a, std::string_view spec) {
         case 'X': {
             if (!integral) throw Failure{"X needs an integer"};
             std::string s = fmt::format("{:X}", static_cast<unsigned long long>(std::get<long long>(a.v)));
-            if (spec[0] == 'x') for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (pattern[0] == 'x') for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             while (static_cast<int>(s.size()) < precision) s.insert(s.begin(), '0');
             return s;
         }
-        default: throw Failure{std::string("unknown format \"") + std::string(spec) + "\""};
+        default: throw Failure{std::string("unknown format \"") + std::string(pattern) + "\""};
     }
 }
 
-std::string FormatOne(const Arg& a, std::string_view spec) {
+std::string FormatOne(const Arg& a, std::string_view pattern) {
     if (const auto* s = std::get_if<std::string>(&a.v)) return *s;  // strings ignore the format
-    if (spec.empty()) {
+    if (pattern.empty()) {
         if (const auto* i = std::get_if<long long>(&a.v)) return fmt::format("{}", *i);
         return fmt::format("{}", std::get<double>(a.v));
     }
-    const bool standard = std::isalpha(static_cast<unsigned char>(spec[0])) && spec.size() <= 3 &&
-                          spec.substr(1).find_first_not_of("0123456789") == std::string_view::npos;
-    return standard ? Standard(a, spec) : Custom(std::holds_alternative<long long>(a.v)
+    const bool standard = std::isalpha(static_cast<unsigned char>(pattern[0])) && pattern.size() <= 3 &&
+                          pattern.substr(1).find_first_not_of("0123456789") == std::string_view::npos;
+    return standard ? Standard(a, pattern) : Custom(std::holds_alternative<long long>(a.v)
                                                      ? static_cast<double>(std::get<long long>(a.v))
                                                      : std::get<double>(a.v),
-                                                 spec);
+                                                 pattern);
 }
 
 size_t Utf8Length(const std::string& s) {
@@ -197,17 +197,17 @@ std::string Run(std::string_view f, const std::vector<Arg>& args) {
             if (negative) alignment = -alignment;
             while (i < f.size() && f[i] == ' ') ++i;
         }
-        std::string_view spec;
+        std::string_view pattern;
         if (i < f.size() && f[i] == ':') {
             const size_t start = ++i;
             while (i < f.size() && f[i] != '}' && f[i] != '{') ++i;
-            spec = f.substr(start, i - start);
+            pattern = f.substr(start, i - start);
         }
         if (i >= f.size() || f[i] != '}') throw Failure{"'{' at " + std::to_string(open) + " is not closed"};
         ++i;
         if (index >= args.size())
             throw Failure{"index " + std::to_string(index) + " but " + std::to_string(args.size()) + " argument(s)"};
-        std::string text = FormatOne(args[index], spec);
+        std::string text = FormatOne(args[index], pattern);
         const size_t width = static_cast<size_t>(std::labs(alignment));
         const size_t len = Utf8Length(text);
         if (len < width) {

@@ -1,6 +1,6 @@
-#include "engine/ui/Utf8.h"
+#include "engine/text/Utf8.h"
 
-namespace engine::ui {
+namespace engine {
 
 void Utf8::Decode(std::string_view s, std::vector<char32_t>& out) {
     out.clear();
@@ -27,9 +27,11 @@ void Utf8::Decode(std::string_view s, std::vector<char32_t>& out) {
         }
         static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
         if (k < len || cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            // Resume at the first byte that did not fit, so one bad byte costs one character.
+            // A truncated sequence costs one character and resumes at the byte that did not fit;
+            // an overlong, surrogate or out-of-range one is bad from its lead, whose continuation
+            // bytes then stand alone (one replacement each, as Unicode recommends).
             out.push_back(kReplacement);
-            i += static_cast<size_t>(k < len ? k : len);
+            i += static_cast<size_t>(k < len ? k : 1);
             continue;
         }
         out.push_back(cp);
@@ -61,4 +63,4 @@ std::string Utf8::Encode(const char32_t* begin, const char32_t* end) {
     return s;
 }
 
-}  // namespace engine::ui
+}  // namespace engine

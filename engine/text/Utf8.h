@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine::ui {
+namespace engine {
 
 struct Utf8 {
     static constexpr char32_t kReplacement = 0xFFFD;
@@ -15,4 +15,4 @@ struct Utf8 {
     static std::string Encode(const char32_t* begin, const char32_t* end);
 };
 
-}  // namespace engine::ui
+}  // namespace engine

@@ -50,22 +50,25 @@ const Color kClear{0.0f, 0.0f, 1.0f, 1.0f};
 
 using Rgb = std::array<int, 3>;
 
+// An off-screen (or Xvfb) window of w x h; null with `error` set when none can be made. SDL's
+// video and the GL driver stay loaded until exit, so the leak checker can still name the
+// driver's own allocations and ignore them.
+std::unique_ptr<SdlWindowBackend> StartWindow(int w, int h, std::string& error) {
+    auto window = std::make_unique<SdlWindowBackend>();
+    AppOptions o;
+    o.window = std::make_pair(w, h);
+    if (!window->init(o)) {
+        error = window->error();
+        return nullptr;
+    }
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_GL_LoadLibrary(nullptr);
+    return window;
+}
+
 class ScreenshotTest : public test::WorldTest {
 protected:
-    static void SetUpTestSuite() {
-        backend = std::make_unique<SdlWindowBackend>();
-        AppOptions o;
-        o.window = std::make_pair(kW, kH);
-        if (!backend->init(o)) {
-            startError = backend->error();
-            backend.reset();
-            return;
-        }
-        // Hold SDL's video and the GL driver until exit, so a leak checker can still name the
-        // driver's own allocations and ignore them.
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        SDL_GL_LoadLibrary(nullptr);
-    }
+    static void SetUpTestSuite() { backend = StartWindow(kW, kH, startError); }
     static void TearDownTestSuite() {
         backend.reset();
     }
@@ -476,19 +479,7 @@ class UiSceneScreenshotTest : public test::WorldTest {
 protected:
     static constexpr int kUiW = 540, kUiH = 960;
 
-    static void SetUpTestSuite() {
-        backend = std::make_unique<SdlWindowBackend>();
-        AppOptions o;
-        o.window = std::make_pair(kUiW, kUiH);
-        if (!backend->init(o)) {
-            startError = backend->error();
-            backend.reset();
-            return;
-        }
-        // As above: keep the driver loaded so the leak checker can name (and ignore) its memory.
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        SDL_GL_LoadLibrary(nullptr);
-    }
+    static void SetUpTestSuite() { backend = StartWindow(kUiW, kUiH, startError); }
     static void TearDownTestSuite() { backend.reset(); }
 
     void SetUp() override {

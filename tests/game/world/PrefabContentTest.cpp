@@ -327,12 +327,29 @@ TEST_F(PrefabContentTest, DronesCarryCargoOfEachDropType) {
         EXPECT_EQ(cargo->radius > 0, c.explodes);
         auto* body = cargo->gameObject()->GetComponent<Rigidbody>();
         ASSERT_NE(body, nullptr);
-        EXPECT_TRUE(body->isKinematic());  // carried until dropped
+        // Carried until dropped: a physics cargo is a resting body whose drop turns gravity on,
+        // the free-falling kinds are moved by code.
+        if (c.type == DropObject::DropType::Physics) {
+            EXPECT_FALSE(body->isKinematic());
+            EXPECT_FALSE(body->useGravity());
+        } else {
+            EXPECT_TRUE(body->isKinematic());
+        }
         DropObject* linked = nullptr;
         if (auto* d = g->GetComponent<Drone>()) linked = d->dropObj.get();
         if (auto* d = g->GetComponent<DroneEx>()) linked = d->dropObj.get();
         if (g->GetComponent<Drone>() || g->GetComponent<DroneEx>()) {
             EXPECT_EQ(linked, cargo);
+            // Shot down in the air, the cargo falls free: touching its own drone uses nothing up.
+            auto* shot = g->GetComponent<StaticObject>();
+            ASSERT_NE(shot, nullptr);
+            EXPECT_TRUE(shot->CalculateDamage(1000));
+            const float dropY = cargo->transform()->position().y;
+            frames(5);
+            ASSERT_TRUE(Ref<DropObject>(cargo)) << "the cargo is still there in the air";
+            EXPECT_TRUE(cargo->gameObject()->activeInHierarchy());
+            EXPECT_LT(cargo->transform()->position().y, dropY);
+            Destroy(cargo->gameObject());
         }
         Destroy(g);
         frame();

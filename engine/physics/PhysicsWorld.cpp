@@ -218,8 +218,9 @@ void PhysicsWorld::addBody(Rigidbody& b) {
     b.slot_ = bodies_.size();
     bodies_.push_back(&b);
     // Colliders already enabled on this object or below now belong to the body, unless a nearer
-    // body sits between them.
-    for (Collider* c : std::vector<Collider*>(colliders_)) {
+    // body sits between them. Only this subtree can hold them, so a spawn costs its own size.
+    for (Collider* c : b.gameObject()->GetComponentsInChildren<Collider>(true)) {
+        if (!c->registered_) continue;
         bool below = false;
         for (GameObject* g = c->gameObject(); g; g = g->parent()) {
             Rigidbody* nearest = g->GetComponent<Rigidbody>();

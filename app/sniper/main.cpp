@@ -2,31 +2,19 @@
 
 #include "app/demo/DemoBehaviours.h"
 #include "engine/core/World.h"
-#include "engine/anim/AnimTypes.h"
-#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/GestureSystem.h"
 #include "engine/platform/Application.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/services/Services.h"
 #include "engine/render/Camera.h"
 #include "engine/render/InstallRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/scene/Registration.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/ui/InstallUi.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WorldFollower.h"
-#include "game/controls/ControlsTypes.h"
-#include "game/data/DataTypes.h"
+#include "game/GameTypes.h"
 #include "game/data/RemoteConfig.h"
-#include "game/presentation/PresentationTypes.h"
-#include "game/screens/ScreensTypes.h"
-#include "game/services/ServicesTypes.h"
 #include "game/stage/ScriptedShot.h"
-#include "game/stage/StageTypes.h"
-#include "game/world/WorldTypes.h"
 
 #include <cstdio>
 #include <exception>
@@ -59,27 +47,15 @@ void UseConfigUrlFlag() {
 
 int main(int argc, char** argv) {
     try {
-        engine::RegisterEngineTypes();
-        engine::TweenSystem::install();
+        RegisterGameTypes();
         engine::RegisterInputTypes();
         engine::ui::InstallUi();
         engine::InstallAudio();
         engine::InstallServices();
-        engine::RegisterRenderTypes();
         engine::InstallRenderer();
         ConnectUiToRenderer();
         demo::RegisterDemoTypes();
-        engine::RegisterAnimTypes();
-        engine::PhysicsWorld::install();
-        engine::AnimationSystem::install();
-        RegisterDataTypes();
         UseConfigUrlFlag();
-        RegisterWorldTypes();
-        RegisterStageTypes();
-        RegisterControlsTypes();
-        RegisterPresentationTypes();
-        RegisterScreensTypes();
-        RegisterServicesTypes();
         ScriptedShot::Install();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sniper: start-up failed: %s\n", e.what());

@@ -1,26 +1,15 @@
 // The busiest Sandbox stage, headless: game logic, physics and animation per frame, then the same
 // stage with 200 walking enemies to show how the cost grows.
 
-#include "engine/anim/AnimTypes.h"
-#include "engine/anim/AnimationSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Resources.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/scene/Instantiate.h"
-#include "engine/scene/Registration.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/tween/TweenSystem.h"
-#include "game/controls/ControlsTypes.h"
+#include "game/GameTypes.h"
 #include "game/data/LocalFile.h"
-#include "game/presentation/PresentationTypes.h"
-#include "game/screens/ScreensTypes.h"
-#include "game/services/ServicesTypes.h"
 #include "game/stage/GameManager.h"
-#include "game/stage/StageTypes.h"
-#include "game/world/WorldTypes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,23 +20,8 @@ namespace {
 using namespace engine;
 
 void Install() {
-    static bool done = [] {
-        Resources::setRoot(SNIPER_ASSETS_DIR);
-        RegisterEngineTypes();
-        TweenSystem::install();
-        RegisterRenderTypes();
-        RegisterAnimTypes();
-        PhysicsWorld::install();
-        AnimationSystem::install();
-        RegisterWorldTypes();
-        RegisterStageTypes();
-        RegisterControlsTypes();
-        RegisterPresentationTypes();
-        RegisterScreensTypes();
-        RegisterServicesTypes();
-        return true;
-    }();
-    (void)done;
+    Resources::setRoot(SNIPER_ASSETS_DIR);
+    RegisterGameTypes();
 }
 
 // Loads the Sandbox with its busiest stage (table row 12: every enemy kind, every task, drones,

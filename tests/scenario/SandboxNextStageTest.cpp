@@ -3,27 +3,16 @@
 // the new row is asked for. (Headless runs have no result screen to press "next" on yet, so
 // this one loads the scene in process.)
 
-#include "engine/anim/AnimTypes.h"
-#include "engine/anim/AnimationSystem.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Resources.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/scene/Registration.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/tween/TweenSystem.h"
-#include "game/controls/ControlsTypes.h"
+#include "game/GameTypes.h"
 #include "game/data/LocalFile.h"
 #include "game/data/StageManager.h"
 #include "game/data/TableManager.h"
-#include "game/presentation/PresentationTypes.h"
 #include "game/screens/SceneSyncer.h"
-#include "game/screens/ScreensTypes.h"
-#include "game/services/ServicesTypes.h"
 #include "game/stage/GameManager.h"
-#include "game/stage/StageTypes.h"
-#include "game/world/WorldTypes.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -36,23 +25,8 @@ namespace {
 using namespace engine;
 
 void Install() {
-    static bool done = [] {
-        Resources::setRoot(SNIPER_ASSETS_DIR);
-        RegisterEngineTypes();
-        TweenSystem::install();
-        RegisterRenderTypes();
-        RegisterAnimTypes();
-        PhysicsWorld::install();
-        AnimationSystem::install();
-        RegisterWorldTypes();
-        RegisterStageTypes();
-        RegisterControlsTypes();
-        RegisterPresentationTypes();
-        RegisterScreensTypes();
-        RegisterServicesTypes();
-        return true;
-    }();
-    (void)done;
+    Resources::setRoot(SNIPER_ASSETS_DIR);
+    RegisterGameTypes();
 }
 
 TEST(SandboxNextStage, FollowsTheShippedTableAndWrapsAfterItsLastRow) {

@@ -1,6 +1,6 @@
 #include "engine/platform/AppOptions.h"
 
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 
 #include <fmt/format.h>
 

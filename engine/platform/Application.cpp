@@ -9,7 +9,7 @@
 #include "engine/math/Random.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "engine/platform/ScriptedInput.h"
 #include "engine/scene/Dump.h"
 #include "engine/scene/SceneManager.h"

@@ -1,7 +1,7 @@
 #include "engine/render/BodyParts.h"
 
 #include "engine/core/ContentError.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include "engine/core/ContentError.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "engine/render/Primitives.h"
 
 #include <nlohmann/json.hpp>

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "game/stage/HitData.h"
+#include "game/world/HitData.h"
 
 #include <functional>
 #include <vector>

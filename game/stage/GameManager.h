@@ -12,7 +12,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/routine/Routine.h"
-#include "game/stage/HitData.h"
+#include "game/world/HitData.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 
 #include "WorldFixture.h"
 
-#include "game/stage/HitData.h"
+#include "game/world/HitData.h"
 #include "game/stage/StageTypes.h"
 #include "game/world/ActorContentCheck.h"
 #include "game/world/BodyIKControl.h"

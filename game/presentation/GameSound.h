@@ -11,6 +11,8 @@ public:
     void PlaySoundStageStart() {}
     void PlaySoundStageStartBonus() {}
     void PlaySoundPlayButton() {}
+    void PlaySoundButtonSuccess() {}
+    void PlaySoundPopupOpen() {}
     void StopSoundFeverEffect() {}
     void PlaySoundBodyHit() {}
     void PlaySoundMaleScreams() {}

@@ -22,7 +22,8 @@ void GameUI::OnTouchToplay() {
 
 void GameUI::OnClickPaused() {
     GameManager* gm = GameManager::Instance.get();
-    if (!gm) return;
+    // Once the stage has ended its pause flag belongs to the finish sequence.
+    if (!gm || gm->IsGameFinished) return;
     const bool wasPaused = gm->isPaused;
     gm->isPaused = !wasPaused;
     gm->SetActiveAI(wasPaused);

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Image.h"
+#include "game/presentation/ControlSurfaceTypes.h"
 #include "game/presentation/DirectManager.h"
 #include "game/presentation/GameEffect.h"
 #include "game/presentation/GameSound.h"
@@ -28,4 +29,5 @@ void RegisterPresentationTypes() {
     Reflect<LastDanceManager, Behaviour>("LastDanceManager").field("IsLastDance", &LastDanceManager::IsLastDance);
     Reflect<GameEffect, Behaviour>("GameEffect");
     Reflect<GameSound, Behaviour>("GameSound");
+    RegisterControlSurfaceTypes();
 }

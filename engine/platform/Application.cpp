@@ -1,4 +1,5 @@
 #include "engine/platform/Application.h"
+#include "engine/core/JsonGuard.h"
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
@@ -241,9 +242,7 @@ void Application::removeRunHook(int id) {
 
 std::string Application::StartScene() {
     const std::string file = "config/app.json";
-    nlohmann::json config =
-        nlohmann::json::parse(Resources::ReadText("config/app", ".json"), nullptr, false);
-    if (config.is_discarded()) throw ContentError(file, "", "not valid JSON");
+    nlohmann::json config = ParseJsonGuarded(Resources::ReadText("config/app", ".json"), file);
     if (!config.is_object()) throw ContentError(file, "", "must be a JSON object");
     auto it = config.find("startScene");
     if (it == config.end()) throw ContentError(file, "startScene", "missing");

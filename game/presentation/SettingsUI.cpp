@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/GameSettings.h"
 #include "game/data/LocalFile.h"
+#include "game/presentation/ComfortOptions.h"
 #include "game/presentation/GameSound.h"
 
 #include <fmt/format.h>
@@ -57,6 +58,9 @@ std::string SettingsUI::ValueText(std::string_view key) {
     if (key == "gaugeSpeed") return fmt::format("x{:g}", s.gaugeSpeed);
     if (key == "frameRateCap") return fmt::format("{} fps", s.frameRateCap);
     if (key == "renderScale") return Percent(s.renderScale);
+    if (key == "reduceMotion") return OnOff(ComfortOptions::ReduceMotion());
+    if (key == "safeColours") return OnOff(ComfortOptions::SafeColours());
+    if (key == "largeText") return OnOff(ComfortOptions::LargeText());
     return {};
 }
 
@@ -77,6 +81,12 @@ bool SettingsUI::Step(std::string_view key, int direction) {
             file->setRotateSensi(next);  // saves the options record
         else
             file->setAimingSensi(next);
+    } else if (key == "reduceMotion") {
+        ComfortOptions::SetReduceMotion(!ComfortOptions::ReduceMotion());
+    } else if (key == "safeColours") {
+        ComfortOptions::SetSafeColours(!ComfortOptions::SafeColours());
+    } else if (key == "largeText") {
+        ComfortOptions::SetLargeText(!ComfortOptions::LargeText());
     } else {
         GameSettings& s = GameSettings::Instance();
         s.Load();

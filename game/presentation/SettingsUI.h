@@ -1,7 +1,7 @@
 #pragma once
 // The settings panel, opened from the pause panel. Each row is a SettingRow naming its setting;
 // the look and aim sensitivities live in the options record (LocalFile), everything else in the
-// preference store (GameSettings). A change is saved at once and heard by whatever holds the
+// preference store (GameSettings and the comfort options). A change is saved at once and heard by whatever holds the
 // setting (GameSettings listeners).
 
 #include "engine/core/Component.h"

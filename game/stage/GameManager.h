@@ -126,6 +126,15 @@ public:
     Actor* GetNearNPC(const Actor* actor) const;
     void PreRunLastShot();
 
+    // --- cinematics ---
+    // A cinematic takes the view: play pauses, the AI and the controller stop, the HUD steps aside.
+    void OnDirectMode();
+    void OnLastDanceMode();
+    void EnableMangaFlashFilter(bool enable);
+    void EnableRadialBlurFilter(bool enable);
+    void EnableRanbowFilter(bool enable);
+    void EnableUserAura(bool enable);
+
     // --- camera staging and the avatar ---
     void SetupCameraPosition();
     void EnableOutline(bool enable);

@@ -21,6 +21,10 @@ using scenario::RunSniper;
 
 const std::string kHead = "/model/hips/spine_01/spine_02/spine_03/neck/head";
 
+// A win reaches the result only after the last-shot chase (1.5 s), the dance's flight and
+// half-turn (1.6 s) and the pause before the result (2 s).
+constexpr int kFinaleFrames = 5 * 60 + 20;
+
 struct Aim {
     int frame;
     std::string target;  // under "Stages/<stage>/"
@@ -133,8 +137,8 @@ TEST_F(SandboxScenario, EachStageEndsByItsRuleUnderItsScript) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
-        const scenario::Run run =
-            Run(c.row, std::string(SNIPER_ASSETS_DIR) + "/input/sandbox_" + c.script + ".json", c.frames);
+        const scenario::Run run = Run(c.row, std::string(SNIPER_ASSETS_DIR) + "/input/sandbox_" + c.script + ".json",
+                                      c.frames + (c.result == 1 ? kFinaleFrames : 0));
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_TRUE(Active(run.dump, std::string("Stages/") + c.stage));
         EXPECT_EQ(Result(run.dump), c.result) << run.output;
@@ -155,7 +159,7 @@ TEST_F(SandboxScenario, TheStageIsWonOnlyOnceTheLastEnemyDies) {
         {{{30, "Zombie Green/TargetSphere"}, {60, "Zombie Red/TargetSphere"}}, 1, 0},
     };
     for (const Case& c : cases) {
-        const scenario::Run run = Play(1, "Sandbox_AllEnemy", c.aims, 240);
+        const scenario::Run run = Play(1, "Sandbox_AllEnemy", c.aims, 240 + kFinaleFrames);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(Result(run.dump), c.result) << run.output;
         EXPECT_EQ(Manager(run.dump)["IsGameFinished"].get<bool>(), c.result == 1);

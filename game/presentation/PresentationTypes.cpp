@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/presentation/ControlSurfaceTypes.h"
 #include "game/presentation/DirectManager.h"
 #include "game/presentation/GameEffect.h"
 #include "game/presentation/GameSound.h"
@@ -204,4 +205,5 @@ void RegisterPresentationTypes() {
     Reflect<LastDanceManager, Behaviour>("LastDanceManager")
         .field("cameraMoveTime", &LastDanceManager::cameraMoveTime)
         .field("dancePlayed", &LastDanceManager::dancePlayed);
+    RegisterControlSurfaceTypes();
 }

@@ -1,5 +1,7 @@
 #include "engine/platform/Resources.h"
 
+#include "engine/core/JsonGuard.h"
+
 #include "engine/core/ContentError.h"
 
 #include <cstdlib>
@@ -32,10 +34,16 @@ std::optional<std::string> Resources::ValidateName(std::string_view name) {
     if (name.size() > 512) return "the name is longer than 512 characters";
     if (name.front() == '/') return "the name starts with '/'";
     if (name.size() > 1 && name[1] == ':') return "the name starts with a drive";
-    for (char ch : name) {
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char ch = name[i];
         bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' ||
                   ch == '.' || ch == '/' || ch == '-' || ch == ' ';
-        if (!ok) return "the name holds the character '" + std::string(1, ch) + "'";
+        if (ok) continue;
+        // The whole character, so a message never ends inside a UTF-8 sequence.
+        size_t end = i + 1;
+        while (end < name.size() && end < i + 4 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) ++end;
+        return "the name holds the character " + QuoteExcerpt(name.substr(i, end - i)) + " at byte " +
+               std::to_string(i + 1);
     }
     size_t start = 0;
     while (start <= name.size()) {

@@ -172,7 +172,7 @@ bool InputSystem::apply(const Event& e) {
         (e.down ? s.pressed : s.released)[b] = true;
         if (b == 0) {
             if (e.down && !mouseFinger_ && fingers_.empty()) {
-                mouseFinger_.emplace();
+                mouseFinger_ = Finger{};
                 begin(*mouseFinger_, 0, e.position);
             } else if (!e.down && mouseFinger_) {
                 end(*mouseFinger_, e.position, TouchPhase::Ended);

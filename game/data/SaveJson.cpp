@@ -184,7 +184,8 @@ Result<T> RecordFromJson(const Json& fields) {
         T::Fields());
     if (failed) return *failed;
     if (known != fields.size()) {
-        for (const auto& [name, value] : fields.items()) {
+        for (const auto& item : fields.items()) {
+            const std::string& name = item.key();
             bool isField = false;
             std::apply([&](const auto&... f) { isField = ((name == f.name) || ...); }, T::Fields());
             if (!isField) {

@@ -342,7 +342,8 @@ void GameUI::OnSniperModeChanged(bool b) {
 
 void GameUI::OnClickPaused() {
     GameManager* gm = GameManager::Instance.get();
-    if (!gm) return;
+    // Once the stage has ended its pause flag belongs to the finish sequence.
+    if (!gm || gm->IsGameFinished) return;
     const bool wasPaused = gm->isPaused;
     gm->isPaused = !wasPaused;
     gm->SetActiveAI(wasPaused);

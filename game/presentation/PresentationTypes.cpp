@@ -3,11 +3,15 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClipField.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/GestureSystem.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/presentation/ControlSurfaceTypes.h"
+#include "engine/ui/UiRegistration.h"
 #include "game/presentation/DirectManager.h"
 #include "game/presentation/GameEffect.h"
 #include "game/presentation/GameSound.h"
@@ -51,6 +55,10 @@ void RegisterStateBehaviours() {
 }  // namespace
 
 void RegisterPresentationTypes() {
+    // The HUD, effect and sound templates are made of these.
+    RegisterInputTypes();
+    ui::RegisterUiTypes();
+    RegisterAudioTypes();
     RegisterStateBehaviours();
     Reflect<UIPrefabPooler, Behaviour>("UIPrefabPooler")
         .field("parent", &UIPrefabPooler::parent)
@@ -204,4 +212,5 @@ void RegisterPresentationTypes() {
     Reflect<LastDanceManager, Behaviour>("LastDanceManager")
         .field("cameraMoveTime", &LastDanceManager::cameraMoveTime)
         .field("dancePlayed", &LastDanceManager::dancePlayed);
+    RegisterControlSurfaceTypes();
 }

@@ -296,8 +296,10 @@ Transform* GameManager::GetVIP() const {
 }
 
 void GameManager::SetActiveAI(bool b) {
+    // The dead are left alone both ways: waking a corpse would turn its animator back on and
+    // snap the ragdoll upright (or, killed while paused, leave it frozen in the air).
     for (const Ref<Actor>& a : actors)
-        if (a && a->gameObject()->activeSelf()) a->SetActiveAI(b);
+        if (a && a->gameObject()->activeSelf() && !a->isDead) a->SetActiveAI(b);
 }
 
 void GameManager::GameFinished(bool success, float delay) {

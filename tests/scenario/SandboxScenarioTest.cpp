@@ -331,6 +331,28 @@ TEST_F(SandboxScenario, TheDeadFallAsARagdollAndAreRemovedFourSecondsLater) {
     }
 }
 
+// Resuming wakes the living only: a corpse keeps its ragdoll, however the pause fell around its
+// death (shot before the pause, or while paused).
+TEST_F(SandboxScenario, ResumeLeavesTheDeadLyingAsRagdolls) {
+    struct Case {
+        int shot;
+        std::vector<int> pauses;
+    };
+    const std::string zombie = "Stages/Sandbox_AllEnemy/Zombie Green";
+    for (const Case& c : {Case{30, {40, 60}}, Case{45, {40, 60}}}) {
+        SCOPED_TRACE("shot at " + std::to_string(c.shot));
+        const scenario::Run run = Play(1, "Sandbox_AllEnemy", {{c.shot, "Zombie Green" + kHead}}, 90, c.pauses);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        ASSERT_TRUE(Component(run.dump, zombie, "Enemy")["isDead"].get<bool>());
+        EXPECT_FALSE(Manager(run.dump)["isPaused"].get<bool>());
+        EXPECT_FALSE(Component(run.dump, zombie + "/model", "Animator")["enabled"].get<bool>());
+        EXPECT_FALSE(Component(run.dump, zombie + "/model/hips", "Rigidbody")["isKinematic"].get<bool>());
+        EXPECT_TRUE(Component(run.dump, zombie + "/model/hips", "Rigidbody")["useGravity"].get<bool>());
+        // The living one walks on.
+        EXPECT_TRUE(Component(run.dump, "Stages/Sandbox_AllEnemy/Zombie Red/model", "Animator")["enabled"].get<bool>());
+    }
+}
+
 TEST_F(SandboxScenario, PauseFreezesTheActorsAndResumeRestoresTheirBodies) {
     struct Case {
         std::vector<int> pauses;

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/GestureSystem.h"
+#include "engine/platform/AppIdentity.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/services/Services.h"
 #include "engine/render/Camera.h"
@@ -35,10 +36,21 @@ void ConnectUiToRenderer() {
     };
 }
 
-// --config-url replaces the configured address of the remote configuration for the run.
-void UseConfigUrlFlag() {
+// Who the game is, for the preference folder, messages and HTTP requests.
+void NameTheGame() { engine::SetAppIdentity({"tovel", "sniper", "sniper"}); }
+
+// The game's own flags.
+void AddGameFlags() {
+    engine::Application::addFlag({"--autoplay", "", "let the bot play", {}});
+    engine::Application::addFlag(
+        {"--config-url", "URL", "where the remote configuration is fetched from",
+         [](const std::string& url) -> std::optional<std::string> {
+             if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) return std::nullopt;
+             return "\"" + url + "\" is not an http(s) address";
+         }});
+    // --config-url replaces the configured address of the remote configuration for the run.
     engine::Application::addRunHook({[](const engine::AppOptions& o) {
-                                         if (!o.configUrl.empty()) RemoteConfig::Instance().SetConfigUrl(o.configUrl);
+                                         if (auto url = o.value("--config-url")) RemoteConfig::Instance().SetConfigUrl(*url);
                                      },
                                      {}});
 }
@@ -47,6 +59,8 @@ void UseConfigUrlFlag() {
 
 int main(int argc, char** argv) {
     try {
+        NameTheGame();
+        AddGameFlags();
         RegisterGameTypes();
         engine::RegisterInputTypes();
         engine::ui::InstallUi();
@@ -55,7 +69,6 @@ int main(int argc, char** argv) {
         engine::InstallRenderer();
         ConnectUiToRenderer();
         demo::RegisterDemoTypes();
-        UseConfigUrlFlag();
         ScriptedShot::Install();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sniper: start-up failed: %s\n", e.what());

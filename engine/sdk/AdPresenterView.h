@@ -10,6 +10,7 @@
 #include <string>
 
 namespace engine::ui {
+class Canvas;
 class Text;
 class RectTransform;
 }  // namespace engine::ui
@@ -36,6 +37,7 @@ private:
     Ref<GameObject> fullScreen_, closeButton_, banner_;
     Ref<ui::Text> countdownText_, closeText_, labelText_, bannerText_;
     Ref<ui::RectTransform> bannerRect_, bannerIcon_;
+    Ref<ui::Canvas> canvas_;
     FullScreenAd ad_;
     bool presenting_ = false;
     double remaining_ = 0.0;

@@ -7,6 +7,7 @@
 #include "engine/sdk/AdPresenterView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -89,36 +90,14 @@ bool UiAdPresenter::Presenting() const { return view_ && view_->Presenting(); }
 void AdPresenterView::Build() {
     GameObject* root = gameObject();
     root->AddComponent<ui::RectTransform>();
-    root->AddComponent<ui::Canvas>()->sortingOrder = kSortingOrder;
+    canvas_ = root->AddComponent<ui::Canvas>();
+    canvas_->sortingOrder = kSortingOrder;
+    root->AddComponent<ui::CanvasScaler>();
     // Someone has to turn touches into clicks on the close button.
     if (!ui::EventSystem::current()) root->AddComponent<ui::EventSystem>();
     const Color ink{0.95f, 0.93f, 0.98f, 1.0f};
 
-    auto* full = MakeRect(root, "FullScreenAd", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    auto* shade = full->gameObject()->AddComponent<ui::Image>();
-    shade->setColor({0.07f, 0.05f, 0.12f, 0.97f});  // takes every touch while the ad is up
-    auto* art = MakeRect(full->gameObject(), "Art", {0.1f, 0.3f}, {0.9f, 0.78f}, {0, 0}, {0, 0});
-    auto* artImage = art->gameObject()->AddComponent<ui::Image>();
-    artImage->setSprite(Art("ads/card"));
-    artImage->setRaycastTarget(false);
-    Label(full->gameObject(), "Headline", {0.05f, 0.17f}, {0.95f, 0.28f}, {0, 0}, {0, 0}, 44,
-          ui::TextAnchor::MiddleCenter, ink)
-        ->setText("Steady Hands Range\nTrain your aim, one breath at a time");
-    labelText_ = Label(full->gameObject(), "Label", {0.04f, 0.9f}, {0.7f, 0.97f}, {0, 0}, {0, 0}, 26,
-                       ui::TextAnchor::MiddleLeft, {0.8f, 0.76f, 0.88f, 1.0f});
-    countdownText_ = Label(full->gameObject(), "Countdown", {0.3f, 0.06f}, {0.7f, 0.14f}, {0, 0}, {0, 0}, 34,
-                           ui::TextAnchor::MiddleCenter, ink);
-
-    auto* close = MakeRect(full->gameObject(), "Close", {1, 1}, {1, 1}, {-70, -70}, {96, 96});
-    auto* closeImage = close->gameObject()->AddComponent<ui::Image>();
-    closeImage->setSprite(Art("ads/close"));
-    close->gameObject()->AddComponent<ui::Button>()->onClick.AddListener([this] { Close(); });
-    closeText_ = Label(close->gameObject(), "Text", {0, 0}, {1, 0}, {0, -30}, {160, 40}, 24,
-                       ui::TextAnchor::MiddleCenter, ink);
-    fullScreen_ = full->gameObject();
-    closeButton_ = close->gameObject();
-    fullScreen_->SetActive(false);
-
+    // The banner first, so a full-screen ad covers it as on a phone.
     bannerRect_ = MakeRect(root, "Banner", {0, 0}, {1, 0}, {0, 0}, {0, 50});
     bannerRect_->setPivot({0.5f, 0.0f});
     bannerRect_->gameObject()->AddComponent<ui::Image>()->setColor({0.18f, 0.13f, 0.27f, 1.0f});
@@ -131,6 +110,31 @@ void AdPresenterView::Build() {
                         ui::TextAnchor::MiddleCenter, {1.0f, 0.81f, 0.42f, 1.0f});
     banner_ = bannerRect_->gameObject();
     banner_->SetActive(false);
+
+    auto* full = MakeRect(root, "FullScreenAd", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* shade = full->gameObject()->AddComponent<ui::Image>();
+    shade->setColor({0.07f, 0.05f, 0.12f, 0.97f});  // takes every touch while the ad is up
+    auto* art = MakeRect(full->gameObject(), "Art", {0.1f, 0.3f}, {0.9f, 0.78f}, {0, 0}, {0, 0});
+    auto* artImage = art->gameObject()->AddComponent<ui::Image>();
+    artImage->setSprite(Art("ads/card"));
+    artImage->setRaycastTarget(false);
+    Label(full->gameObject(), "Headline", {0.05f, 0.17f}, {0.95f, 0.28f}, {0, 0}, {0, 0}, 58,
+          ui::TextAnchor::MiddleCenter, ink)
+        ->setText("Steady Hands Range\nOne breath, one shot");
+    labelText_ = Label(full->gameObject(), "Label", {0.04f, 0.9f}, {0.7f, 0.97f}, {0, 0}, {0, 0}, 38,
+                       ui::TextAnchor::MiddleLeft, {0.8f, 0.76f, 0.88f, 1.0f});
+    countdownText_ = Label(full->gameObject(), "Countdown", {0.3f, 0.06f}, {0.7f, 0.14f}, {0, 0}, {0, 0}, 60,
+                           ui::TextAnchor::MiddleCenter, ink);
+
+    auto* close = MakeRect(full->gameObject(), "Close", {1, 1}, {1, 1}, {-100, -100}, {130, 130});
+    auto* closeImage = close->gameObject()->AddComponent<ui::Image>();
+    closeImage->setSprite(Art("ads/close"));
+    close->gameObject()->AddComponent<ui::Button>()->onClick.AddListener([this] { Close(); });
+    closeText_ = Label(close->gameObject(), "Text", {0, 0}, {1, 0}, {0, -40}, {200, 50}, 34,
+                       ui::TextAnchor::MiddleCenter, ink);
+    fullScreen_ = full->gameObject();
+    closeButton_ = close->gameObject();
+    fullScreen_->SetActive(false);
 }
 
 void AdPresenterView::Present(FullScreenAd ad) {
@@ -191,7 +195,9 @@ void AdPresenterView::Update() {
 
 void AdPresenterView::ShowBanner(const std::string& network, int heightPixels) {
     bannerNetwork_ = network;
-    const float h = static_cast<float>(heightPixels);
+    // The SDK measures in pixels; the canvas is scaled from its reference size.
+    const float scale = canvas_ && canvas_->scaleFactor() > 0.0f ? canvas_->scaleFactor() : 1.0f;
+    const float h = static_cast<float>(heightPixels) / scale;
     if (bannerRect_) bannerRect_->setSizeDelta({0, h});
     if (bannerIcon_) bannerIcon_->setSizeDelta({h, 0});
     if (bannerText_) {
@@ -199,7 +205,7 @@ void AdPresenterView::ShowBanner(const std::string& network, int heightPixels) {
             rt->setAnchoredPosition({h * 0.5f, 0});
             rt->setSizeDelta({-h, 0});
         }
-        bannerText_->fontSize = std::max(12, static_cast<int>(h * 0.28f));
+        bannerText_->fontSize = std::max(12, static_cast<int>(h * 0.3f));
         bannerText_->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
     }
     if (bannerText_) bannerText_->setText(fmt::format("Test banner \u00b7 {} network", network));

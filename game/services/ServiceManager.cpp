@@ -6,6 +6,7 @@
 #include "game/data/RemoteConfig.h"
 #include "game/services/AppsFlyerService.h"
 #include "game/services/ConsentScreen.h"
+#include "game/services/DebugAdKeys.h"
 #include "game/services/DebugTestService.h"
 
 #include <cmath>
@@ -48,6 +49,9 @@ void ServiceManager::Start() {
     FirebaseService::Instance().InitFirebase();
     StartAds();
     DebugTestService::Instance().SetTestMode(isTest);
+    GameObject* keys = GameObject::Create("DebugAdKeys");
+    DontDestroyOnLoad(keys);
+    keys->AddComponent<DebugAdKeys>();
     isInitialized = true;
 }
 

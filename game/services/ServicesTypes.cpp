@@ -2,6 +2,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/scene/Reflect.h"
+#include "game/services/DebugAdKeys.h"
 #include "game/services/ServiceManager.h"
 
 using namespace engine;
@@ -13,6 +14,10 @@ void RegisterServicesTypes() {
         .field("targetFrameRate", &ServiceManager::targetFrameRate)
         .field("fixResolution", &ServiceManager::fixResolution)
         .field("resolutionWidth", &ServiceManager::resolutionWidth);
+    Reflect<DebugAdKeys, Behaviour>("DebugAdKeys")
+        .field("interstitialsDone", &DebugAdKeys::interstitialsDone)
+        .field("rewards", &DebugAdKeys::rewards)
+        .field("rewardedFlowsDone", &DebugAdKeys::rewardedFlowsDone);
     // A headless run has no player to answer the consent screen.
     Application::addRunHook({[](const AppOptions& o) { ServiceManager::SetCanAskConsent(!o.headless); }, {}});
 }

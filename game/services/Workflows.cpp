@@ -61,6 +61,12 @@ void RewardedAdWorkflow::Update() {
     if (r & (RECV_GET_AD_FAILED | RECV_GET_AD_CLOSED)) Finish();
 }
 
+void RewardedAdWorkflow::TimeOut() {
+    // The silent ad is spent: without a fresh one the network would never serve again.
+    AdMobService::Instance().CreateAndLoadRewardedAd();
+    Finish();
+}
+
 void RewardedAdWorkflow::Finish() {
     if (finished_) return;
     finished_ = true;
@@ -93,6 +99,11 @@ void InterstitialAdWorkflow::ShowInterstitialAd() {
 void InterstitialAdWorkflow::Update() {
     if (finished_) return;
     if (interstitialAdResult->exchange(InterstitialAdNone) != InterstitialAdNone) Finish();
+}
+
+void InterstitialAdWorkflow::TimeOut() {
+    AdMobService::Instance().RequestInterstitial();
+    Finish();
 }
 
 void InterstitialAdWorkflow::Finish() {

@@ -30,7 +30,7 @@ public:
 
     void Work() override { ShowRewardedAd(); }
     void Update() override;
-    void TimeOut() override { Finish(); }
+    void TimeOut() override;
     bool Opened() const override { return opened_; }
     const char* Name() const override { return "RewardedAdWorkflow"; }
     void ShowRewardedAd();
@@ -52,7 +52,7 @@ public:
 
     void Work() override { ShowInterstitialAd(); }
     void Update() override;
-    void TimeOut() override { Finish(); }
+    void TimeOut() override;
     bool Opened() const override { return opened->load(); }
     const char* Name() const override { return "InterstitialAdWorkflow"; }
     void ShowInterstitialAd();

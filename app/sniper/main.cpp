@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/gl/InstallRenderer.h"
 #include "engine/render/gl/RenderSystem.h"
+#include "engine/sdk/InstallSdk.h"
 #include "engine/ui/InstallUi.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WorldFollower.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
         engine::ui::InstallUi();
         engine::InstallAudio();
         engine::InstallServices();
+        engine::sdk::InstallSdk();
         engine::InstallRenderer();
         ConnectUiToRenderer();
         demo::RegisterDemoTypes();

@@ -27,7 +27,7 @@ const std::map<std::string, Set>& EngineModules() {
         m["core"] = core;
         m["routine"] = core;
         m["text"] = {"text"};
-        m["nrbf"] = {"nrbf"};
+        m["nrbf"] = {"nrbf", "text"};
         m["tween"] = with(core, {"tween"});
         m["scene"] = with(core, {"scene"});
         m["input"] = with(m["scene"], {"input"});

@@ -128,6 +128,16 @@ int TableManager::UnlockInt(int key, const char* column) const {
     return value;
 }
 
+std::vector<int> TableManager::StageKeys() const {
+    std::vector<int> keys;
+    for (const auto& [key, row] : stages.Rows()) {
+        int value = 0;
+        auto [ptr, ec] = std::from_chars(key.data(), key.data() + key.size(), value);
+        if (ec == std::errc() && ptr == key.data() + key.size()) keys.push_back(value);
+    }
+    return keys;
+}
+
 std::string TableManager::GetStageScene(int key) const { return StageCell(key, "scene"); }
 std::string TableManager::GetStageName(int key) const { return StageCell(key, "Stage"); }
 std::string TableManager::GetStageShootingType(int key) const { return StageCell(key, "ShootingType"); }

@@ -3,7 +3,7 @@
 
 #include "engine/audio/WavFile.h"
 #include "engine/core/ContentError.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 
 #include <map>
 

@@ -1,8 +1,7 @@
 #include "engine/platform/AppOptions.h"
 
 #include "engine/core/JsonGuard.h"
-
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 
 #include <fmt/format.h>
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/ContentError.h"
 #include "engine/core/JsonGuard.h"
+#include "engine/input/Gamepad.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -34,6 +35,8 @@ const TypeEntry kTypes[] = {
     {"tapUI", InputScript::Type::TapUI, {"path", "finger"}},
     {"aim", InputScript::Type::Aim, {"target"}},
     {"wheel", InputScript::Type::Wheel, {"x", "y"}},
+    {"mouse", InputScript::Type::Mouse, {"button", "action", "x", "y"}},
+    {"gamepad", InputScript::Type::Gamepad, {"button", "axis", "action", "value"}},
 };
 
 std::string_view KindOf(const json& v) {
@@ -187,7 +190,7 @@ InputScript::Event ReadEvent(const std::string& file, size_t index, const json& 
     if (!entry)
         r.fail("type",
                fmt::format(
-                   "unknown event type \"{}\" (known: tap, touch, drag, pinch, key, tapUI, aim, wheel)",
+                   "unknown event type \"{}\" (known: tap, touch, drag, pinch, key, tapUI, aim, wheel, mouse, gamepad)",
                    typeName));
 
     for (const auto& [field, value] : object.items()) {
@@ -281,6 +284,41 @@ InputScript::Event ReadEvent(const std::string& file, size_t index, const json& 
             r.fail(std::abs(x) > InputScript::kMaxWheel ? "x" : "y",
                    fmt::format("must be within +-{} notches", InputScript::kMaxWheel));
         e.wheel = {static_cast<float>(x), static_cast<float>(y)};
+        break;
+    }
+    case InputScript::Type::Mouse:
+        e.action = r.choice<A>("action", {{"down", A::Down}, {"move", A::Move}, {"up", A::Up}, {"press", A::Press}});
+        e.point = r.xy();
+        if (e.action == A::Move) {
+            if (r.has("button")) r.fail("button", "a move names no button");
+        } else {
+            e.button = r.choice<int>("button", {{"left", 0}, {"right", 1}, {"middle", 2}});
+        }
+        break;
+    case InputScript::Type::Gamepad: {
+        if (r.has("button") == r.has("axis")) r.fail("", "give either 'button' or 'axis'");
+        if (r.has("button")) {
+            e.key = r.text("button", 32);
+            if (!gamepad::IsButton(e.key))
+                r.fail("button", fmt::format("\"{}\" is not a gamepad button (a, b, x, y, back, guide, start, "
+                                             "leftstick, rightstick, leftshoulder, rightshoulder, dpup, dpdown, "
+                                             "dpleft, dpright)",
+                                             e.key));
+            if (r.has("value")) r.fail("value", "a button takes an 'action', not a value");
+            e.action = r.choice<A>("action", {{"down", A::Down}, {"up", A::Up}, {"press", A::Press}});
+        } else {
+            e.key = r.text("axis", 32);
+            if (!gamepad::IsAxis(e.key))
+                r.fail("axis", fmt::format("\"{}\" is not a gamepad axis (leftx, lefty, rightx, righty, "
+                                           "lefttrigger, righttrigger)",
+                                           e.key));
+            if (r.has("action")) r.fail("action", "an axis takes a 'value', not an action");
+            const double v = r.number("value");
+            const double low = gamepad::IsTrigger(e.key) ? 0.0 : -1.0;
+            if (v < low || v > 1.0) r.fail("value", fmt::format("must be between {} and 1, not {}", low, v));
+            e.axis = true;
+            e.value = static_cast<float>(v);
+        }
         break;
     }
     }

@@ -3,7 +3,7 @@
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 
 #include <nlohmann/json.hpp>
 

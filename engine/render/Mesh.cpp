@@ -2,7 +2,7 @@
 #include "engine/core/JsonGuard.h"
 
 #include "engine/core/ContentError.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "engine/render/Primitives.h"
 
 #include <nlohmann/json.hpp>

@@ -3,7 +3,7 @@
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "game/data/MinigunData.h"
 #include "game/data/PistolData.h"
 #include "game/data/RifleData.h"

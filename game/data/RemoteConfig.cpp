@@ -3,7 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "game/common/InUpdateEventExecutor.h"
 #include "game/data/TableManager.h"
 

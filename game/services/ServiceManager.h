@@ -4,6 +4,8 @@
 
 #include "engine/core/Component.h"
 
+#include <functional>
+
 class ServiceManager : public engine::Behaviour {
 public:
     inline static bool isInitialized = false;
@@ -18,6 +20,13 @@ public:
     }
     void ShowBanner() {}
     void InitVideoAds() {}
+    // Until the ad services exist no interstitial is ever due, and the continuation of one that
+    // is asked for runs at once; the banner takes no room.
+    bool AdCoolTimeComplete() const { return false; }
+    void ShowInterstitialAd(const std::function<void()>& then) {
+        if (then) then();
+    }
+    float GetBottomPosition() const { return 0.0f; }
 };
 
 class FirebaseService {

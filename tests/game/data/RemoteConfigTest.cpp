@@ -3,7 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Http.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "game/common/InUpdateEventExecutor.h"
 #include "game/data/RemoteConfig.h"
 #include "game/data/TableManager.h"

@@ -1,4 +1,4 @@
-#include "engine/anim/PhysicsTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"

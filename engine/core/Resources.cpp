@@ -1,4 +1,4 @@
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 
 #include "engine/core/JsonGuard.h"
 

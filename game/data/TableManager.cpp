@@ -2,6 +2,7 @@
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
+#include "game/data/ContentCheck.h"
 #include "engine/core/Resources.h"
 #include "game/data/RemoteConfig.h"
 #include "game/data/TovelFunc.h"
@@ -46,7 +47,17 @@ void TableManager::SetStageTableReporter(std::function<void(const std::string&)>
 
 void TableManager::Initialized() {
     if (!stagesLoaded) {
-        const std::string name = RemoteConfig::Instance().StageTable();
+        std::string name = RemoteConfig::Instance().StageTable();
+        const std::string builtIn = RemoteConfig::ConfigData{}.StageTable;  // checked at start-up
+        if (name != builtIn) {
+            try {
+                ContentCheck::StageTable(engine::Resources::ReadText("text/" + name, ".csv"), "text/" + name + ".csv");
+            } catch (const engine::ContentError& e) {
+                engine::Log::Warning(std::string("TableManager: ") + e.what() + "; the stage table \"" + builtIn +
+                                     "\" is used");
+                name = builtIn;
+            }
+        }
         stages = ReadTable(name);
         stagesLoaded = true;
         if (stageTableReporter) stageTableReporter(name);

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "engine/platform/services/PlayerPrefs.h"
 #include "engine/platform/services/UrlOpener.h"
 #include "game/data/GameSettings.h"

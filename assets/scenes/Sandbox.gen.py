@@ -349,16 +349,39 @@ def scene():
     rig = obj('PlayerRig', (0, 2.6, 1.0), comps=[
         {'type': 'GameController', 'fovRange': [20, 60, 50]}, {'type': 'GameControlViewImpl'},
         {'type': 'GameControlZoom'}, {'type': 'GameAiming'}], oid=4)
-    syncer = obj('SceneSyncer', comps=[{'type': 'SceneSyncer'}], oid=5)
+    syncer = {'prefab': 'screens/scene_syncer', 'id': 5, 'name': 'SceneSyncer'}
     gm = obj('GameManager', comps=[{
         'type': 'GameManager', 'gameController': {'ref': 4}, 'sceneSyncer': {'ref': 5},
         'userCharacterPrefab': 'prefab:characters/player_avatar',
         'deadMaterial': 'material:characters/dead'}],
-        children=[obj('GameUI', comps=[{'type': 'GameUI'}], oid=6)], oid=7)
+        children=[obj('GameUI', comps=[{'type': 'GameUI', 'resultUI': {'ref': 11, 'component': 'ResultUI'},
+                                        'inventoryUI': {'ref': 12, 'component': 'InventoryUI'}}], oid=6)], oid=7)
+    canvas = screens_canvas()
     pres = obj('Presentation', comps=[{'type': 'GameEffect'}, {'type': 'GameSound'}, {'type': 'DirectManager'},
                                       {'type': 'LastDanceManager'}], oid=8)
     stages = obj('Stages', children=[s() for s in STAGES], oid=9)
-    return {'objects': [cam, sun, ground, rig, syncer, gm, pres, stages]}
+    events = obj('EventSystem', comps=[{'type': 'EventSystem'}], oid=13)
+    return {'objects': [cam, sun, ground, rig, syncer, gm, pres, stages, events, canvas]}
+
+
+def screens_canvas():
+    # The screens around play; the HUD proper joins them here.
+    button = {'id': 14, 'name': 'InventoryButton', 'components': [
+        {'type': 'RectTransform', 'anchorMin': [0, 1], 'anchorMax': [0, 1], 'anchoredPosition': [150, -160],
+         'sizeDelta': [220, 120]},
+        {'type': 'Image', 'sprite': 'sprite:screens/button', 'imageType': 'Sliced', 'color': [1, 0.75, 0.2, 1]},
+        {'type': 'Button', 'targetGraphic': {'ref': 14}, 'onClick': [{'target': {'ref': 6}, 'method': 'OnClickInventory'}]}],
+        'children': [{'id': 15, 'name': 'Text', 'components': [
+            {'type': 'RectTransform', 'sizeDelta': [200, 100]},
+            {'type': 'Text', 'text': 'ITEMS', 'fontSize': 48, 'alignment': 'MiddleCenter', 'raycastTarget': False}]}]}
+    return {'id': 10, 'name': 'Canvas', 'components': [
+        {'type': 'Canvas'},
+        {'type': 'CanvasScaler', 'uiScaleMode': 'ScaleWithScreenSize', 'referenceResolution': [1080, 1920],
+         'matchWidthOrHeight': 0.5},
+        {'type': 'FitPadResolution'}],
+        'children': [button,
+                     {'prefab': 'screens/inventory', 'id': 12, 'name': 'InventoryUI'},
+                     {'prefab': 'screens/result', 'id': 11, 'name': 'ResultUI'}]}
 
 
 if __name__ == '__main__':

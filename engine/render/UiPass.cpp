@@ -10,23 +10,29 @@ const char* kVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aGrey;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out float vGrey;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vGrey = aGrey;
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 const char* kFs = R"(
 in vec2 vUv;
 in vec4 vColor;
+in float vGrey;
 uniform sampler2D uTex;
 uniform float uAlphaCut;  // mask shapes: what is this transparent or less is outside
 out vec4 fragColor;
 void main() {
     fragColor = vColor * texture(uTex, vUv);
+    float luma = dot(fragColor.rgb, vec3(0.299, 0.587, 0.114));
+    fragColor.rgb = mix(fragColor.rgb, vec3(luma), vGrey);
     if (fragColor.a <= uAlphaCut) discard;
 }
 )";
@@ -47,6 +53,8 @@ std::string UiPass::init() {
     gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ui::UiVertex, u)));
     gl.EnableVertexAttribArray(2);
     gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(ui::UiVertex, r)));
+    gl.EnableVertexAttribArray(3);
+    gl.VertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(ui::UiVertex, grey)));
     gl.BindVertexArray(0);
     const uint8_t white[4] = {255, 255, 255, 255};
     gl.GenTextures(1, &white_);

@@ -17,4 +17,14 @@ public:
     void PlaySoundExplosionNodelay() {}
     void PlaySoundBoxHit() {}
     void PlaySoundBoxDestroy() {}
+    void PlaySoundReward() {}
+    void PlaySoundStageFailed() {}
+    void PlaySoundButtonSuccess() {}
+    void PlaySoundBuyFailed() {}
+    void PlaySoundGaugeFill(float) {}
+    void PlaySoundGaugeComplete() {}
+    void PlaySoundSpin() {}
+    void PlaySoundRouletteSpin() {}
+    void StopSoundRouletteSpin() {}
+    void PlaySoundRouletteHit() {}
 };

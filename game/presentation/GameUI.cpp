@@ -1,6 +1,11 @@
 #include "game/presentation/GameUI.h"
 
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/core/GameObject.h"
+#include "game/data/LocalFile.h"
+#include "game/screens/InventoryUI.h"
+#include "game/screens/ResultUI.h"
 #include "game/stage/GameManager.h"
 
 using namespace engine;
@@ -11,8 +16,9 @@ void GameUI::Update() {
     if (Input::GetKeyDown("escape")) OnClickPaused();
     if (!introShown) return;
     bool tapped = Input::GetKeyDown("space");
+    const ui::EventSystem* events = ui::EventSystem::current();
     for (const Touch& t : Input::touches())
-        if (t.phase == TouchPhase::Began) tapped = true;
+        if (t.phase == TouchPhase::Began && !(events && events->IsPointerOverGameObject(t.fingerId))) tapped = true;
     if (tapped) OnTouchToplay();
 }
 
@@ -26,4 +32,24 @@ void GameUI::OnClickPaused() {
     const bool wasPaused = gm->isPaused;
     gm->isPaused = !wasPaused;
     gm->SetActiveAI(wasPaused);
+}
+
+void GameUI::OpenResult(bool success) {
+    resultShown = success ? 1 : 0;
+    if (resultUI && !resultUI->gameObject()->activeSelf()) resultUI->Open(success);
+}
+
+void GameUI::CloseResult() {
+    if (resultUI && resultUI->gameObject()->activeSelf()) resultUI->Close();
+}
+
+void GameUI::SetCoins(int gold) {
+    LocalFile* file = LocalFile::Instance();
+    file->GameOptionData.gold = gold;
+    file->GameOptionSave();
+}
+
+void GameUI::OnClickInventory() {
+    LocalFile::Instance()->newItem = false;
+    if (inventoryUI) inventoryUI->Open();
 }

@@ -15,6 +15,8 @@ class Image;
 }
 class Actor;
 class Enemy;
+class InventoryUI;
+class ResultUI;
 class HitEffectText;
 class SimpleTargetIndicator;
 class UIPrefabPooler;
@@ -36,6 +38,8 @@ public:
     engine::Ref<UIPrefabPooler> hpboxBarPooler;
     engine::Ref<SimpleTargetIndicator> simpleTargetIndicator;
     engine::Ref<OffScreenIndicatorManager> offScreenIndicatorManager;
+    engine::Ref<ResultUI> resultUI;
+    engine::Ref<InventoryUI> inventoryUI;
 
     // What the stage asked of the HUD so far (read by the dump and the tests).
     bool introShown = false;
@@ -52,7 +56,13 @@ public:
     void UpdateVIPPopup(engine::Transform*) {}
     void PopupReview() {}
     void CloseInput() { inputOpen = false; }
-    void OpenResult(bool success) { resultShown = success ? 1 : 0; }
+    // Opens the result screen when there is one.
+    void OpenResult(bool success);
+    void CloseResult();
+    // The balance: stored in the options record, saved (and shown once the HUD exists).
+    void SetCoins(int gold);
+    // The inventory button: opens the inventory panel.
+    void OnClickInventory();
     void OpenInventory() {}
     void CloseInventory() {}
     void UpdateFeverText(int headShots) { feverText = headShots; }

@@ -1,6 +1,8 @@
 #include "game/presentation/PresentationTypes.h"
 
 #include "engine/scene/Reflect.h"
+#include "game/screens/InventoryUI.h"
+#include "game/screens/ResultUI.h"
 #include "engine/ui/Image.h"
 #include "game/presentation/DirectManager.h"
 #include "game/presentation/GameEffect.h"
@@ -20,6 +22,9 @@ void RegisterPresentationTypes() {
         .field("hitEffectTextUI", &GameUI::hitEffectTextUI)
         .field("hpBarPooler", &GameUI::hpBarPooler)
         .field("simpleTargetIndicator", &GameUI::simpleTargetIndicator)
+        .field("resultUI", &GameUI::resultUI)
+        .field("inventoryUI", &GameUI::inventoryUI)
+        .message("OnClickInventory", &GameUI::OnClickInventory)
         .field("introShown", &GameUI::introShown)
         .field("inputOpen", &GameUI::inputOpen)
         .field("resultShown", &GameUI::resultShown)

@@ -4,6 +4,9 @@
 
 #include "engine/core/Component.h"
 
+#include <functional>
+#include <string>
+
 class ServiceManager : public engine::Behaviour {
 public:
     inline static bool isInitialized = false;
@@ -18,6 +21,18 @@ public:
     }
     void ShowBanner() {}
     void InitVideoAds() {}
+
+    enum RewardReaction { RewardReaction_Rewarded = 0, RewardReaction_Finished = 1 };
+    using call_RewardReaction = std::function<void(RewardReaction)>;
+    // No network until the ad services exist: no interstitial is ever due, an interstitial
+    // request continues at once, and a rewarded request ends without a reward.
+    bool AdCoolTimeComplete() const { return false; }
+    void ShowInterstitialAd(const std::function<void()>& result_callback) {
+        if (result_callback) result_callback();
+    }
+    void ShowRewardedAd(const call_RewardReaction& result_callback, const std::string& /*placementKey*/) {
+        if (result_callback) result_callback(RewardReaction_Finished);
+    }
 };
 
 class FirebaseService {
@@ -28,6 +43,9 @@ public:
     }
     void AnalyticsStageStart(int) {}
     void AnalyticsStageClear(bool, int) {}
+    void AnalyticsGold2XCounter() {}
+    void AnalyticsDanceRewardADCounter() {}
+    void AnalyticsRewardADUnlockItemCounter() {}
 };
 
 class OmbreloService {

@@ -4,6 +4,7 @@
 #include "WorldFixture.h"
 
 #include "game/stage/HitData.h"
+#include "game/screens/ScreensTypes.h"
 #include "game/stage/StageTypes.h"
 #include "game/world/ActorContentCheck.h"
 #include "game/world/BodyIKControl.h"
@@ -65,6 +66,7 @@ protected:
         WorldFixture::SetUp();
         ui::RegisterUiTypes();
         RegisterStageTypes();
+        RegisterScreensTypes();
         Resources::setRoot(SNIPER_ASSETS_DIR);
         Prefabs::Clear();
         MakeCamera({0, 2, -10});

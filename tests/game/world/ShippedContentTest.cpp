@@ -21,6 +21,7 @@
 #include "engine/scene/Prefabs.h"
 #include "engine/scene/Registration.h"
 #include "engine/ui/UiRegistration.h"
+#include "game/screens/ScreensTypes.h"
 #include "game/stage/StageTypes.h"
 #include "game/world/WorldTypes.h"
 
@@ -57,6 +58,7 @@ protected:
         ui::RegisterUiTypes();
         RegisterStageTypes();  // the templates carry the game's components too
         RegisterWorldTypes();
+        RegisterScreensTypes();  // and the screens' templates theirs
         PhysicsWorld::install();
         Prefabs::Clear();
     }
@@ -75,6 +77,7 @@ TEST_F(ShippedContentTest, EveryRigClipAndControllerLoads) {
     auto rig = Rig::Load("humanoid");
     for (const auto& name : clips) {
         SCOPED_TRACE(name);
+        if (name.starts_with("ui/")) continue;  // UI animators move widgets, not a character's bones
         EXPECT_NO_THROW(AnimationClip::Load(name)->Validate(*rig));
     }
     for (const auto& name : controllers) {

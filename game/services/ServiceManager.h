@@ -21,15 +21,17 @@ public:
     }
     void ShowBanner() {}
     void InitVideoAds() {}
+    // Until the ad services exist no interstitial is ever due, and the continuation of one that
+    // is asked for runs at once; the banner takes no room.
+    bool AdCoolTimeComplete() const { return false; }
+    void ShowInterstitialAd(const std::function<void()>& then) {
+        if (then) then();
+    }
+    float GetBottomPosition() const { return 0.0f; }
 
     enum RewardReaction { RewardReaction_Rewarded = 0, RewardReaction_Finished = 1 };
     using call_RewardReaction = std::function<void(RewardReaction)>;
-    // No network until the ad services exist: no interstitial is ever due, an interstitial
-    // request continues at once, and a rewarded request ends without a reward.
-    bool AdCoolTimeComplete() const { return false; }
-    void ShowInterstitialAd(const std::function<void()>& result_callback) {
-        if (result_callback) result_callback();
-    }
+    // No network until the ad services exist: a rewarded request ends without a reward.
     void ShowRewardedAd(const call_RewardReaction& result_callback, const std::string& /*placementKey*/) {
         if (result_callback) result_callback(RewardReaction_Finished);
     }

@@ -3,8 +3,9 @@
 
 #include "WorldFixture.h"
 
-#include "game/stage/HitData.h"
 #include "game/screens/ScreensTypes.h"
+#include "game/presentation/PresentationTypes.h"
+#include "game/world/HitData.h"
 #include "game/stage/StageTypes.h"
 #include "game/world/ActorContentCheck.h"
 #include "game/world/BodyIKControl.h"
@@ -67,6 +68,7 @@ protected:
         ui::RegisterUiTypes();
         RegisterStageTypes();
         RegisterScreensTypes();
+        RegisterPresentationTypes();  // the effects, sounds and HUD templates
         Resources::setRoot(SNIPER_ASSETS_DIR);
         Prefabs::Clear();
         MakeCamera({0, 2, -10});

@@ -15,6 +15,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WorldFollower.h"
 #include "game/GameTypes.h"
+#include "game/data/ContentCheck.h"
 #include "game/data/RemoteConfig.h"
 #include "game/stage/ScriptedShot.h"
 
@@ -56,6 +57,12 @@ void AddGameFlags() {
                                      {}});
 }
 
+// Broken built-in tables or catalogue end the run with 3 before the first scene, naming the
+// file and the line, instead of a game in which nothing can be played.
+void CheckContentAtStart() {
+    engine::Application::addRunHook({[](const engine::AppOptions&) { ContentCheck::ShippedContent(); }, {}});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +78,7 @@ int main(int argc, char** argv) {
         engine::InstallRenderer();
         ConnectUiToRenderer();
         demo::RegisterDemoTypes();
+        CheckContentAtStart();
         ScriptedShot::Install();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sniper: start-up failed: %s\n", e.what());

@@ -59,8 +59,8 @@ void InstallSdk() {
     if (installed) return;
     installed = true;
     Application::addFlag({"--ads", "K=V,...",
-                          "the ad stand-ins: fill, fail, silent (shares 0..1), latency, countdown, autoclose\n"
-                          "                           (seconds), e.g. fill=0.5,latency=0.3,fail=0.1",
+                          "the ad stand-ins: fill, fail, silent (shares 0..1), latency,\n"
+                          "countdown, autoclose (seconds), e.g. fill=0.5,latency=0.3,fail=0.1",
                           [](const std::string& value) -> std::optional<std::string> {
                               std::string why;
                               if (AdSimulation::Parse(value, why)) return std::nullopt;
@@ -69,7 +69,7 @@ void InstallSdk() {
     Application::addRunHook({[](const AppOptions& o) {
                                  AdSimulation s = FromSettings();
                                  if (auto ads = o.value("--ads")) {
-                                     std::string error;  // the flag's check has refused a bad value already
+                                     std::string error;  // ParseArgs has checked it already
                                      if (auto parsed = AdSimulation::Parse(*ads, error, s)) s = *parsed;
                                  }
                                  if (o.headless && !s.autoclose) s.autoclose = kHeadlessAutoclose;

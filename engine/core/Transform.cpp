@@ -30,7 +30,7 @@ std::vector<Transform*>& Transform::changedList() {
 }
 
 Transform::~Transform() {
-    if (changedSlot_ == kNotListed) return;
+    if (listedIn_ != listGeneration_) return;
     std::vector<Transform*>& list = changedList();
     Transform* last = list.back();
     list[changedSlot_] = last;
@@ -40,7 +40,8 @@ Transform::~Transform() {
 
 void Transform::touch() {
     version_ = ++counter_;
-    if (changedSlot_ != kNotListed) return;
+    if (listedIn_ == listGeneration_) return;
+    listedIn_ = listGeneration_;
     std::vector<Transform*>& list = changedList();
     changedSlot_ = list.size();
     list.push_back(this);
@@ -61,7 +62,7 @@ std::vector<Transform*> Transform::TakeChanged() {
 void Transform::TakeChanged(std::vector<Transform*>& out) {
     out.clear();
     out.swap(changedList());
-    for (Transform* t : out) t->changedSlot_ = kNotListed;
+    ++listGeneration_;
 }
 
 void Transform::setLocalRotation(const Quaternion& q) {

@@ -105,11 +105,13 @@ private:
     int childCountOfOwner() const;
     void touch();
 
-    static constexpr size_t kNotListed = static_cast<size_t>(-1);
     static inline uint64_t counter_ = 0;
+    // Taking the list starts a new one (a new generation) without visiting what it held.
+    static inline uint64_t listGeneration_ = 1;
     static std::vector<Transform*>& changedList();
     uint64_t version_ = 0;
-    size_t changedSlot_ = kNotListed;  // index in changedList()
+    uint64_t listedIn_ = 0;   // the generation whose list holds this transform
+    size_t changedSlot_ = 0;  // index in changedList() while listed
     // The world matrix as of change counter worldAt_; stale once this transform or an ancestor
     // is stamped later, or the parent's own matrix is newer.
     // With it, the world rotation and scale (parent's value times the local one).

@@ -203,12 +203,18 @@ void PhysicsWorld::addStandalone(Collider& c) {
     }
     world_->addCollisionObject(&o, c.group_, maskOf(c.group_));
     c.inWorld_ = true;
+    c.standaloneSlot_ = standalone_.size();
+    standalone_.push_back(&c);
 }
 
 void PhysicsWorld::removeStandalone(Collider& c) {
     if (!c.inWorld_) return;
     world_->removeCollisionObject(c.object_.get());
     c.inWorld_ = false;
+    Collider* last = standalone_.back();
+    standalone_[c.standaloneSlot_] = last;
+    last->standaloneSlot_ = c.standaloneSlot_;
+    standalone_.pop_back();
 }
 
 void PhysicsWorld::addBody(Rigidbody& b) {
@@ -383,10 +389,11 @@ void PhysicsWorld::syncChanged() {
     if (now == syncedAt_) return;
     const uint64_t since = syncedAt_;
     syncedAt_ = now;
-    // syncCollider may re-add a collider, which keeps its slot: indices stay valid.
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider& c = *colliders_[i];
-        if (!c.body_ && c.inWorld_ && c.transform()->changedSince(since)) syncCollider(c);
+    // Backwards: syncCollider may take a collider out and put it back at the end, which moves
+    // only entries already visited.
+    for (size_t i = standalone_.size(); i-- > 0;) {
+        Collider& c = *standalone_[i];
+        if (c.transform()->changedSince(since)) syncCollider(c);
     }
     for (Rigidbody* b : bodies_)
         if (b->inWorld_) syncBody(*b, since);
@@ -691,6 +698,7 @@ void PhysicsWorld::onReset() {
         b->compound_.reset();
     }
     colliders_.clear();
+    standalone_.clear();
     bodies_.clear();
     pairs_.clear();
     events_.clear();

@@ -1,8 +1,8 @@
 // `sniper`: the game. The command line is described in engine/platform/AppOptions.cpp (--help).
 
 #include "app/demo/DemoBehaviours.h"
-#include "engine/core/World.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
 #include "engine/input/GestureSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/services/Services.h"
@@ -13,8 +13,8 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WorldFollower.h"
 #include "game/GameTypes.h"
+#include "game/controls/ScriptedAim.h"
 #include "game/data/RemoteConfig.h"
-#include "game/stage/ScriptedShot.h"
 
 #include <cstdio>
 #include <exception>
@@ -38,7 +38,8 @@ void ConnectUiToRenderer() {
 // --config-url replaces the configured address of the remote configuration for the run.
 void UseConfigUrlFlag() {
     engine::Application::addRunHook({[](const engine::AppOptions& o) {
-                                         if (!o.configUrl.empty()) RemoteConfig::Instance().SetConfigUrl(o.configUrl);
+                                         if (!o.configUrl.empty())
+                                             RemoteConfig::Instance().SetConfigUrl(o.configUrl);
                                      },
                                      {}});
 }
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
         ConnectUiToRenderer();
         demo::RegisterDemoTypes();
         UseConfigUrlFlag();
-        ScriptedShot::Install();
+        ScriptedAim::Install();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sniper: start-up failed: %s\n", e.what());
         return 1;

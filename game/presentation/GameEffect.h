@@ -24,6 +24,9 @@ public:
     inline static engine::Ref<GameEffect> Instance;
     void Awake() override { Instance = this; }
     void PlayFxBulletHitEffect(engine::Vector3) {}
+    void PlayFxMuzzleEffect() {}
+    void PlayFxBulletMissEffect(engine::Vector3) {}
+    void PlayFxHitImpactEffect(engine::Vector3, engine::Vector3) {}
     void PlayEnemyDeadEffect(engine::Transform*, float, engine::Vector3) {}
     void PlayDeadEffect(engine::Transform*) {}
     void PlayFxExplosionEffect(engine::Transform*, float, engine::Vector3) {}

@@ -1,5 +1,6 @@
 #include "game/presentation/GameUI.h"
 
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/stage/GameManager.h"
 
@@ -7,7 +8,24 @@ using namespace engine;
 
 void GameUI::EndIntro(bool) { introShown = false; }
 
+void GameUI::UpdateFeverText(int headShots) {
+    feverText = headShots;
+    GameManager* gm = GameManager::Instance.get();
+    if (!gm || gm->feverTimeCount <= 0) return;
+    if (static_cast<float>(headShots) / static_cast<float>(gm->feverTimeCount) < 1.0f) return;
+    gm->EnableRanbowFilter(true);
+    gm->FeverTime += 10.0f;
+}
+
 void GameUI::Update() {
+    if (GameManager* gm = GameManager::Instance.get(); gm && gm->FeverTime > 0) {
+        gm->FeverTime -= Time::deltaTime();
+        if (gm->FeverTime < 0) {
+            gm->FeverTime = 0;
+            gm->EnableRanbowFilter(false);
+            gm->EnableUserAura(false);
+        }
+    }
     if (Input::GetKeyDown("escape")) OnClickPaused();
     if (!introShown) return;
     bool tapped = Input::GetKeyDown("space");

@@ -42,6 +42,8 @@ public:
     bool inputOpen = false;
     int resultShown = -1;  // -1 none, 0 failure, 1 success
     int feverText = 0;
+    int bullets = -1;
+    bool moveToDrag = false;
 
     void Update() override;
 
@@ -55,7 +57,12 @@ public:
     void OpenResult(bool success) { resultShown = success ? 1 : 0; }
     void OpenInventory() {}
     void CloseInventory() {}
-    void UpdateFeverText(int headShots) { feverText = headShots; }
+    // Starts or extends fever (10 s) on every full series of head shots.
+    void UpdateFeverText(int headShots);
+    void SetBullet(int n) { bullets = n; }
+    void SetMoveToDrag(bool shown) { moveToDrag = shown; }
+    void StartDirectMode() { inputOpen = false; }
+    void CloseResult() { resultShown = -1; }
     void OnHeadShot(Actor*) {}
     void ShowDamage(bool, int, engine::Transform*) {}
     void AddStageClearAmount(Enemy*) {}

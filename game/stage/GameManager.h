@@ -34,6 +34,7 @@ class Enemy;
 class GameController;
 class GameData;
 class GameUI;
+class SkinData;
 class Stage;
 class StaticObject;
 class WeaponData;
@@ -131,11 +132,27 @@ public:
     void EnableOutline(bool enable);
     void CreateUserAvatar(const std::string& skinName);
     void UseActorQuick180Turn(bool forward);
+    void OnSniperModeChanged(bool b);
+    void OnAim(bool b);
+    void EnableMangaFlashFilter(bool b);
+    void EnableRadialBlurFilter(bool b);
+    // Stays off while the decisive-shot cinematic runs.
+    void EnableRanbowFilter(bool b);
+    void EnableUserAura(bool b);
+    void SetUserActorVisible(bool visible);
+    void BasePlayerReloadAnimation();
+    void SetBasePlayerWeapon(const std::string& name);
+    void BasePlayerDanceAnimation(const std::string& name);
+    void BasePlayerIdleAnimation();
+    void SetUIVisible(bool visible);
+    void OnDirectMode();
+    void OnLastDanceMode();
 
     // The current weapon's record, or none before the weapon manager exists.
     static const WeaponData* CurrentWeapon();
 
 private:
+    void ApplySkin(const SkinData* skin);
     void CheckServiceManager();
     void CheckReviewPopup();
     void Initialize();

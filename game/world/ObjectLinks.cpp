@@ -2,6 +2,10 @@
 
 #include "engine/core/GameObject.h"
 
+#include "game/controls/GameControlFov.h"
+#include "game/controls/GameControlShot.h"
+#include "game/controls/GameController.h"
+#include "game/controls/ScopeActionManager.h"
 #include "game/data/StageManager.h"
 #include "game/presentation/DirectManager.h"
 #include "game/presentation/GameEffect.h"
@@ -9,8 +13,11 @@
 #include "game/presentation/GameUI.h"
 #include "game/presentation/UIPrefabPooler.h"
 #include "game/stage/GameManager.h"
+#include "game/world/FlyPathRoute.h"
 #include "game/world/HPBox.h"
 #include "game/world/StaticObject.h"
+#include "game/world/TargetProgress.h"
+#include "game/world/ThrowSimulation.h"
 
 using namespace engine;
 
@@ -25,8 +32,11 @@ GameSound* Sound() { return GameSound::Instance.get(); }
 bool IsPaused() { return Manager() && Manager()->isPaused; }
 bool IsLastDirect() { return DirectManager::IsLastDirect; }
 bool IsGameFinished() { return Manager() && Manager()->IsGameFinished; }
-// The scope overlays do not exist yet, so the scope never counts as raised.
-bool IsAim() { return false; }
+bool IsAim() {
+    GameManager* gm = Manager();
+    GameController* gc = gm ? gm->gameController.get() : nullptr;
+    return gc && gc->scopeActionManager && gc->scopeActionManager->IsAim();
+}
 
 void ExplosionDamage(StaticObject* self, Vector3 pos, float radius, int damage, bool npc) {
     if (auto* gm = Manager()) gm->ExplosionDamage(self, pos, radius, damage, npc);
@@ -49,8 +59,61 @@ void ActiveFailedDirect(Camera* camera, Enemy* enemy) {
     if (auto* dm = DirectManager::Instance.get()) dm->ActiveFailedDirect(camera, enemy);
 }
 
-// Thrown objects fly once the projectiles exist; until then the copy stays where it was let go.
-void ThrowAtView(GameObject*, Transform*) {}
+void ThrowAtView(GameObject* thrown, Transform* view) {
+    if (!thrown || !view) return;
+    ThrowSimulation* flight = thrown->GetComponent<ThrowSimulation>();
+    if (!flight) flight = thrown->AddComponent<ThrowSimulation>();
+    flight->Run(view);
+}
+
+Transform* StageControllerTransform() { return Manager() ? Manager()->transform() : nullptr; }
+Stage* CurrentStage() { return Manager() ? Manager()->currentStage.get() : nullptr; }
+GameObject* UserActor() { return Manager() ? Manager()->userActor.get() : nullptr; }
+float FeverTime() { return Manager() ? Manager()->FeverTime : 0.0f; }
+void SetUserActorVisible(bool visible) {
+    if (auto* gm = Manager()) gm->SetUserActorVisible(visible);
+}
+void BasePlayerReloadAnimation() {
+    if (auto* gm = Manager()) gm->BasePlayerReloadAnimation();
+}
+Transform* AttackWeaponSpot(GameObject* character) {
+    ::AttackWeaponSpot* spot =
+        character ? character->GetComponentInChildren<::AttackWeaponSpot>(true) : nullptr;
+    return spot ? spot->transform() : nullptr;
+}
+
+namespace {
+GameController* Controller() { return Manager() ? Manager()->gameController.get() : nullptr; }
+}  // namespace
+
+TargetProgress* TargetTracking() {
+    GameController* gc = Controller();
+    return gc && gc->targetProgress ? gc->targetProgress->GetComponent<TargetProgress>() : nullptr;
+}
+void FireShot(const std::function<void()>& onFired) {
+    if (auto* shot = engine::FindObjectOfType<GameControlShot>()) shot->OnShotButtonClick(onFired);
+}
+bool ZoomReady() {
+    GameController* gc = Controller();
+    GameControlFov* fov = gc ? gc->GetComponent<GameControlFov>() : nullptr;
+    return fov && fov->runfovComplete;
+}
+void ZoomOut(bool immediate) {
+    if (auto* gc = Controller()) gc->OnSniperZoomOut(immediate);
+}
+void ZoomIn() {
+    if (auto* gc = Controller()) gc->OnSniperZoomButtonClick();
+}
+void SetOutButtonVisible(bool visible) {
+    if (auto* gc = Controller()) gc->SetOutButtonVisible(visible);
+}
+void InitializeWeaponData() {
+    if (auto* gc = Controller()) gc->InitializeWeaponData();
+}
+void SetBullet(int bullets) {
+    const GameManager* gm = Manager();
+    if (gm && gm->UI) gm->UI->SetBullet(bullets);
+}
 
 HPBoxBarUI* TakeHPBoxBar() {
     const GameManager* gm = Manager();

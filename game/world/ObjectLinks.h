@@ -5,6 +5,8 @@
 
 #include "engine/math/Vector.h"
 
+#include <functional>
+
 namespace engine {
 class Camera;
 class GameObject;
@@ -13,7 +15,9 @@ class Transform;
 
 class Enemy;
 class HPBoxBarUI;
+class Stage;
 class StaticObject;
+class TargetProgress;
 
 namespace ObjectLinks {
 
@@ -35,8 +39,29 @@ void ActiveFailedDirect(engine::Camera* camera, Enemy* enemy);
 // Hands a thrown copy to its throw simulation, aimed at the player's view.
 void ThrowAtView(engine::GameObject* thrown, engine::Transform* view);
 
+// The stage controller and its stage.
+engine::Transform* StageControllerTransform();
+Stage* CurrentStage();
+engine::GameObject* UserActor();
+float FeverTime();
+void SetUserActorVisible(bool visible);
+void BasePlayerReloadAnimation();
+// Where a character holds its weapon: the transform of the AttackWeaponSpot among its descendants.
+engine::Transform* AttackWeaponSpot(engine::GameObject* character);
+
+// The controls: target tracking, the trigger, the zoom and the out button.
+TargetProgress* TargetTracking();
+// One shot through the shot component; `onFired` runs when the shot was accepted.
+void FireShot(const std::function<void()>& onFired);
+bool ZoomReady();  // no field-of-view change is running
+void ZoomOut(bool immediate);
+void ZoomIn();
+void SetOutButtonVisible(bool visible);
+void InitializeWeaponData();
+
 // HUD.
 HPBoxBarUI* TakeHPBoxBar();
+void SetBullet(int bullets);
 
 // Effects and sound.
 void PlayFxExplosionEffect(engine::Transform* t, float radius, engine::Vector3 offset);

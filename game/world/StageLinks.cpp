@@ -14,6 +14,7 @@
 #include "game/world/HPBox.h"
 #include "game/world/MovePath.h"
 #include "game/world/Task.h"
+#include "game/world/ThrowSimulation.h"
 
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -155,6 +156,12 @@ void StageLinks::PlaySoundMaleScreams() {
 
 void StageLinks::SendProjectileAtView(GameObject* projectile) {
     if (!projectile) return;
+    // A projectile with a throw flight flies it to the view and ends in the camera shake.
+    if (auto* throwFlight = projectile->GetComponent<ThrowSimulation>()) {
+        Camera* cam = Camera::main();
+        if (cam) throwFlight->Run(cam->transform());
+        return;
+    }
     auto* flight = projectile->GetComponent<ParticleCollisionInstance>();
     Camera* cam = Camera::main();
     if (!flight || !cam) return;

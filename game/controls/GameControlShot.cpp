@@ -29,7 +29,7 @@
 #include "game/world/StaticObject.h"
 #include "game/world/TargetProgress.h"
 #include "game/world/WeaponManager.h"
-#include "game/world/WeaponSound.h"
+#include "game/presentation/GameSound.h"
 
 #include <algorithm>
 
@@ -83,7 +83,7 @@ void GameControlShot::OnShotButtonClick(const std::function<void()>& callback) {
     if (gameRecoil) gameRecoil->OnShot(this, scale);
     if (WeaponManager* wm = WeaponManager::Instance())
         if (WeaponSound* sound = wm->WeaponSound()) sound->PlaySoundFire();
-    if (GameEffect* fx = GameEffect::Instance.get()) fx->PlayFxMuzzleEffect();
+    if (GameEffect* fx = GameEffect::Instance.get()) fx->PlayMuzzleEffect();
     GameController* gc = GetComponent<GameController>();
     if (gc && gc->scopeActionManager) gc->scopeActionManager->Shot();
     if (gameObject()->activeInHierarchy()) StartCoroutine(RunShot());
@@ -139,7 +139,7 @@ void GameControlShot::HitTest() {
                                            cam->transform()->forward() * 50.0f);
         } else if (fx) {
             const RaycastHit& b = hits[static_cast<size_t>(blocker)];
-            fx->PlayFxHitImpactEffect(b.point, b.normal);
+            fx->PlayHitImpactEffect(b);
             fx->PlayFxBulletMissEffect(b.point);
         }
         if (gm) gm->AddBerserkCount();

@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Ray.h"
 #include "engine/routine/Routine.h"
-#include "game/stage/HitData.h"
+#include "game/world/HitData.h"
 
 #include <functional>
 #include <vector>

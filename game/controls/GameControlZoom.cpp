@@ -18,7 +18,7 @@
 #include "game/stage/GameManager.h"
 #include "game/world/BodyIKControl.h"
 #include "game/world/WeaponManager.h"
-#include "game/world/WeaponSound.h"
+#include "game/presentation/GameSound.h"
 
 using namespace engine;
 

@@ -9,7 +9,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/data/WeaponData.h"
 #include "game/world/WeaponManager.h"
-#include "game/world/WeaponSound.h"
+#include "game/presentation/GameSound.h"
 
 using namespace engine;
 

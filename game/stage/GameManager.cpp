@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFilters.h"
 #include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Ease.h"
@@ -300,8 +301,10 @@ Transform* GameManager::GetVIP() const {
 }
 
 void GameManager::SetActiveAI(bool b) {
+    // The dead are left alone both ways: waking a corpse would turn its animator back on and
+    // snap the ragdoll upright (or, killed while paused, leave it frozen in the air).
     for (const Ref<Actor>& a : actors)
-        if (a && a->gameObject()->activeSelf()) a->SetActiveAI(b);
+        if (a && a->gameObject()->activeSelf() && !a->isDead) a->SetActiveAI(b);
 }
 
 void GameManager::GameFinished(bool success, float delay) {
@@ -309,6 +312,7 @@ void GameManager::GameFinished(bool success, float delay) {
     isPaused = true;
     SetActiveAI(false);
     IsGameFinished = true;
+    lastGameResult = success ? 1 : 0;
     EnableOutline(false);
     Log::Message(std::string("GameManager: stage ") + (success ? "cleared" : "failed"));
     StartCoroutine(RunGameFinished(success, delay));
@@ -337,7 +341,7 @@ Routine GameManager::RunGameFinished(bool success, float delay) {
     if (success) {
         if (LastDanceManager* dance = LastDanceManager::Instance.get()) {
             dance->Active(userActor.get(), Camera::main(), nullptr);
-            while (dance && dance->IsLastDance) co_await NextFrame();
+            while (dance && dance->IsLastDance()) co_await NextFrame();
         }
         co_await Seconds(2.0);
     } else if (UI) {

@@ -12,7 +12,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/routine/Routine.h"
-#include "game/stage/HitData.h"
+#include "game/world/HitData.h"
 
 #include <memory>
 #include <string>
@@ -84,6 +84,8 @@ public:
     engine::Ref<engine::GameObject> userActor;
     bool isPaused = false;
     bool IsGameFinished = false;
+    // How the stage ended: -1 still playing, 0 failed, 1 cleared (the bot's report reads it).
+    int lastGameResult = -1;
     engine::Ref<engine::ParticleSystem> userAuraPS;
     engine::Vector3 preCameraPos{0, 0, 0};
     engine::Quaternion preCameraRot = engine::Quat::Identity();
@@ -127,6 +129,16 @@ public:
     Actor* GetNearNPC(const Actor* actor) const;
     void PreRunLastShot();
 
+    // --- cinematics ---
+    // A cinematic takes the view: play pauses, the AI and the controller stop, the HUD steps aside.
+    void OnDirectMode();
+    void OnLastDanceMode();
+    void EnableMangaFlashFilter(bool enable);
+    void EnableRadialBlurFilter(bool enable);
+    // Stays off while the decisive-shot cinematic runs.
+    void EnableRanbowFilter(bool enable);
+    void EnableUserAura(bool enable);
+
     // --- camera staging and the avatar ---
     void SetupCameraPosition();
     void EnableOutline(bool enable);
@@ -134,19 +146,12 @@ public:
     void UseActorQuick180Turn(bool forward);
     void OnSniperModeChanged(bool b);
     void OnAim(bool b);
-    void EnableMangaFlashFilter(bool b);
-    void EnableRadialBlurFilter(bool b);
-    // Stays off while the decisive-shot cinematic runs.
-    void EnableRanbowFilter(bool b);
-    void EnableUserAura(bool b);
     void SetUserActorVisible(bool visible);
     void BasePlayerReloadAnimation();
     void SetBasePlayerWeapon(const std::string& name);
     void BasePlayerDanceAnimation(const std::string& name);
     void BasePlayerIdleAnimation();
     void SetUIVisible(bool visible);
-    void OnDirectMode();
-    void OnLastDanceMode();
 
     // The current weapon's record, or none before the weapon manager exists.
     static const WeaponData* CurrentWeapon();

@@ -67,6 +67,7 @@ void RegisterStageTypes() {
         .field("rainbowFilter", &GameManager::rainbowFilter)
         .field("FeverTime", &GameManager::FeverTime)
         .field("GameResultHeadShotCount", &GameManager::GameResultHeadShotCount)
+        .field("lastGameResult", &GameManager::lastGameResult)
         .field("bulletCount", &GameManager::bulletCount)
         .field("isFirstTouch", &GameManager::isFirstTouch)
         .field("maxHealth", &GameManager::maxHealth)

@@ -10,7 +10,7 @@
 #include "engine/scene/Instantiate.h"
 #include "game/data/RocketLauncherData.h"
 #include "game/world/Drone.h"
-#include "game/world/ObjectLinks.h"
+#include "game/world/StageLinks.h"
 #include "game/world/WeaponManager.h"
 
 #include <glm/geometric.hpp>
@@ -29,7 +29,7 @@ GameObject* BulletProjectile::CreateBulletProjectile(Vector3 hit) {
     const WeaponData* w = wm ? wm->WeaponData() : nullptr;
     if (!w) return nullptr;
     GameObject* templ = nullptr;
-    if (ObjectLinks::FeverTime() > 0) templ = WeaponManager::Template(w->feverProjectile, w->name());
+    if (StageLinks::FeverTime() > 0) templ = WeaponManager::Template(w->feverProjectile, w->name());
     if (!templ) templ = WeaponManager::Template(w->bulletProjectile, w->name());
     if (!templ) return nullptr;
     const Vector3 from = MuzzlePos();
@@ -73,7 +73,7 @@ void LauncherProjectile::OnParticleCollision(GameObject* other) {
     if (!w || typeid(*w) != typeid(RocketLauncherData) || hitPos == Vector3{0, 0, 0}) return;
     const auto* rocket = static_cast<const RocketLauncherData*>(w);
     ++collisions;
-    ObjectLinks::ExplosionDamage(nullptr, hitPos, rocket->damageRadius, rocket->damage, false);
+    StageLinks::ExplosionDamage(nullptr, hitPos, rocket->damageRadius, rocket->damage, false);
     if (!other) return;
     Drone* drone = other->GetComponentInChildren<Drone>();
     if (!drone && other->transform()->parent())

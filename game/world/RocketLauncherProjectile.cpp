@@ -11,7 +11,7 @@
 #include "engine/tween/TweenTypes.h"
 #include "game/data/RocketLauncherData.h"
 #include "game/data/TovelFunc.h"
-#include "game/world/ObjectLinks.h"
+#include "game/world/StageLinks.h"
 #include "game/world/WeaponManager.h"
 
 #include <glm/geometric.hpp>
@@ -53,7 +53,7 @@ void RocketLauncherProjectile::OnCollisionEnter(const Collision& c) {
     const WeaponData* w = wm ? wm->WeaponData() : nullptr;
     if (w && typeid(*w) == typeid(RocketLauncherData)) {
         const auto* rocket = static_cast<const RocketLauncherData*>(w);
-        ObjectLinks::ExplosionDamage(nullptr, at, rocket->damageRadius, rocket->damage, false);
+        StageLinks::ExplosionDamage(nullptr, at, rocket->damageRadius, rocket->damage, false);
     }
     Destroy(this);
 }

@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/world/Actor.h"
-#include "game/world/ObjectLinks.h"
+#include "game/world/StageLinks.h"
 #include "game/world/TargetProgress.h"
 
 using namespace engine;
@@ -15,7 +15,7 @@ void TargetCollider::Start() {
     if (Actor* actor = GetComponentInParent<Actor>())
         actor->AddDeadEvent(this, [self] {
             if (!self) return;
-            if (TargetProgress* tp = ObjectLinks::TargetTracking())
+            if (TargetProgress* tp = StageLinks::TargetTracking())
                 tp->RemoveTargetCollider(self->GetComponent<SphereCollider>());
         });
     Transform* parent = transform()->parent();
@@ -28,7 +28,7 @@ void TargetCollider::Start() {
         colliderCenter = sphere->center();
         colliderRadius = sphere->radius();
     }
-    if (TargetProgress* tp = ObjectLinks::TargetTracking(); tp && sphere) tp->AddTargetCollider(sphere);
+    if (TargetProgress* tp = StageLinks::TargetTracking(); tp && sphere) tp->AddTargetCollider(sphere);
 }
 
 void TargetCollider::Update() {

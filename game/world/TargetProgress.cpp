@@ -16,10 +16,9 @@
 #include "game/data/MinigunData.h"
 #include "game/data/RifleData.h"
 #include "game/world/MinigunWeapon.h"
-#include "game/world/ObjectLinks.h"
+#include "game/world/StageLinks.h"
 #include "game/world/TargetCollider.h"
 #include "game/world/WeaponManager.h"
-#include "game/world/WeaponSound.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -108,25 +107,24 @@ bool TargetProgress::IsHitable() {
 
 void TargetProgress::OnShotPressed() {
     Ref<TargetProgress> self = this;
-    ObjectLinks::FireShot([self] {
+    StageLinks::FireShot([self] {
         if (!self) return;
         self->bulletInMagazine -= 1;
-        ObjectLinks::SetBullet(self->bulletInMagazine);
+        StageLinks::SetBullet(self->bulletInMagazine);
     });
 }
 
 void TargetProgress::StartReload(bool avatarAnimation) {
-    if (WeaponManager* wm = WeaponManager::Instance())
-        if (WeaponSound* sound = wm->WeaponSound()) sound->PlaySoundReload();
+    StageLinks::PlaySoundReload();
     SetTargetState(TARGET_RELOAD);
-    ObjectLinks::ZoomOut(false);
-    ObjectLinks::SetOutButtonVisible(false);
-    if (avatarAnimation) ObjectLinks::BasePlayerReloadAnimation();
+    StageLinks::ZoomOut(false);
+    StageLinks::SetOutButtonVisible(false);
+    if (avatarAnimation) StageLinks::BasePlayerReloadAnimation();
 }
 
 void TargetProgress::UpdateLockMode() {
     const bool h = IsHitable();
-    const bool z = ObjectLinks::ZoomReady();
+    const bool z = StageLinks::ZoomReady();
     const float fill = LockFill();
     switch (targetState) {
         case TARGET_NONE:
@@ -160,7 +158,7 @@ void TargetProgress::UpdateLockMode() {
 
 void TargetProgress::UpdateRifleMode() {
     const bool h = IsHitable();
-    const bool z = ObjectLinks::ZoomReady();
+    const bool z = StageLinks::ZoomReady();
     if (targetState == TARGET_NONE) {
         if (h && z) {
             OnShotPressed();
@@ -182,8 +180,8 @@ void TargetProgress::UpdateMinigunMode() {
 void TargetProgress::FinishReload() {
     RefillMagazine();
     SetTargetState(TARGET_NONE);
-    ObjectLinks::ZoomIn();
-    ObjectLinks::SetOutButtonVisible(true);
+    StageLinks::ZoomIn();
+    StageLinks::SetOutButtonVisible(true);
 }
 
 // --- states and gauges -----------------------------------------------------------------------
@@ -277,5 +275,5 @@ void TargetProgress::RunReloadGauge(float d) {
 void TargetProgress::RefillMagazine() {
     const WeaponData* w = Weapon();
     bulletInMagazine = w ? w->bulletPerMagazine : 0;
-    ObjectLinks::SetBullet(bulletInMagazine);
+    StageLinks::SetBullet(bulletInMagazine);
 }

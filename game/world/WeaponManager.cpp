@@ -11,8 +11,7 @@
 #include "game/data/MinigunData.h"
 #include "game/data/StageManager.h"
 #include "game/world/MinigunWeapon.h"
-#include "game/world/ObjectLinks.h"
-#include "game/world/WeaponSound.h"
+#include "game/world/StageLinks.h"
 
 #include <typeinfo>
 
@@ -27,7 +26,7 @@ void WeaponManager::Initialize() {
     if (instance) return;
     GameObject* g = GameObject::Create("WeaponManager");
     instance = g->AddComponent<WeaponManager>();
-    if (Transform* stage = ObjectLinks::StageControllerTransform()) g->transform()->SetParent(stage, false);
+    if (Transform* stage = StageLinks::ManagerTransform()) g->transform()->SetParent(stage, false);
 }
 
 GameObject* WeaponManager::Template(const std::string& name, const std::string& weapon) {
@@ -49,26 +48,21 @@ void WeaponManager::CreateWeaponSound() {
     GameObject* templ = w ? Template(w->sound, w->name()) : nullptr;
     if (!templ) return;
     GameObject* copy = Instantiate(templ, transform());
-    weaponSound = copy->GetComponent<::WeaponSound>();
-}
-
-::WeaponSound* WeaponManager::WeaponSound() const {
-    if (!weaponSound) Log::Error("WeaponSound 가 아직 초기화되지 않음");
-    return weaponSound.get();
+    weaponSound = StageLinks::FindWeaponSound(copy);
 }
 
 const ::WeaponData* WeaponManager::GetWeaponData(WEAPON_SLOT slot) const {
-    const Stage* stage = ObjectLinks::CurrentStage();
+    const Stage* stage = StageLinks::CurrentStage();
     if (!stage) return nullptr;
     return slot == WEAPON_MAIN ? stage->mainWeaponData : stage->bonusWeaponData;
 }
 
 void WeaponManager::SetWeaponData(const ::WeaponData* weapon) {
-    if (Stage* stage = ObjectLinks::CurrentStage()) stage->mainWeaponData = weapon;
+    if (Stage* stage = StageLinks::CurrentStage()) stage->mainWeaponData = weapon;
 }
 
 bool WeaponManager::HaveBonusWeapon() const {
-    const Stage* stage = ObjectLinks::CurrentStage();
+    const Stage* stage = StageLinks::CurrentStage();
     return stage && stage->bonusWeaponData;
 }
 
@@ -78,8 +72,8 @@ void WeaponManager::ChangeBonusWeapon() {
         return;
     }
     currentSlot = WEAPON_BONUS;
-    ObjectLinks::InitializeWeaponData();
-    CreateWeaponObject(ObjectLinks::UserActor());
+    StageLinks::InitializeWeaponData();
+    CreateWeaponObject(StageLinks::UserActor());
     DestroyMinigun();
     CreateMinigun();
 }
@@ -90,7 +84,7 @@ void WeaponManager::CreateWeaponObject(GameObject* player) {
     const ::WeaponData* w = WeaponData();
     GameObject* templ = w ? Template(w->prefab, w->name()) : nullptr;
     if (!templ || !player) return;
-    Transform* spot = ObjectLinks::AttackWeaponSpot(player);
+    Transform* spot = StageLinks::AttackWeaponSpot(player);
     if (!spot) {
         Log::Warning("WeaponManager: \"" + player->name() +
                      "\" has no AttackWeaponSpot for the weapon model");
@@ -118,12 +112,12 @@ void WeaponManager::CreateMinigun() {
     copy->transform()->setLocalRotation(Quat::Identity());
     minigun = copy->GetComponent<MinigunWeapon>();
     if (minigun) minigun->setEnabled(true);
-    ObjectLinks::SetUserActorVisible(false);
+    StageLinks::SetUserActorVisible(false);
 }
 
 void WeaponManager::DestroyMinigun() {
     if (!minigun) return;
     Destroy(minigun->gameObject());
     minigun = nullptr;
-    ObjectLinks::SetUserActorVisible(true);
+    StageLinks::SetUserActorVisible(true);
 }

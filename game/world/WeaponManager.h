@@ -6,7 +6,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/world/MinigunWeapon.h"
-#include "game/world/WeaponSound.h"
 
 #include <string>
 
@@ -14,6 +13,7 @@ namespace engine {
 class GameObject;
 }
 class WeaponData;
+class WeaponSound;
 
 class WeaponManager : public engine::Behaviour {
 public:
@@ -26,7 +26,9 @@ public:
     // is logged with the weapon's name.
     static engine::GameObject* Template(const std::string& name, const std::string& weapon);
 
-    engine::Ref<::WeaponSound> weaponSound;
+    // The sound component of the weapon's sound object (a WeaponSound, held as its base: the
+    // sound belongs to the presentation, which the world reaches only through StageLinks).
+    engine::Ref<engine::Behaviour> weaponSound;
     engine::Ref<MinigunWeapon> minigun;
     WEAPON_SLOT currentSlot = WEAPON_MAIN;
     engine::Ref<engine::GameObject> weaponObject;
@@ -46,7 +48,7 @@ public:
     void CreateMinigun();
     void DestroyMinigun();
     MinigunWeapon* Minigun() const { return minigun.get(); }
-    // Logs an error and gives none before the sound object exists.
+    // Logs an error and gives none before the sound object exists (defined in StageLinks.cpp).
     ::WeaponSound* WeaponSound() const;
 
 private:

@@ -1,7 +1,6 @@
 #include "game/world/WeaponTypes.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Image.h"
@@ -12,7 +11,6 @@
 #include "game/world/TargetProgress.h"
 #include "game/world/ThrowSimulation.h"
 #include "game/world/WeaponManager.h"
-#include "game/world/WeaponSound.h"
 
 using namespace engine;
 
@@ -25,16 +23,6 @@ void RegisterWeaponTypes() {
         .field("minigun", &WeaponManager::minigun)
         .field("currentSlot", &WeaponManager::currentSlot)
         .field("weaponObject", &WeaponManager::weaponObject);
-    Reflect<WeaponSound, Behaviour>("WeaponSound")
-        .field("soundFire", &WeaponSound::soundFire)
-        .field("soundAimin", &WeaponSound::soundAimin)
-        .field("soundZoomin", &WeaponSound::soundZoomin)
-        .field("soundZoomout", &WeaponSound::soundZoomout)
-        .field("soundBoltAction", &WeaponSound::soundBoltAction)
-        .field("soundReload", &WeaponSound::soundReload)
-        .field("fireCount", &WeaponSound::fireCount)
-        .field("reloadCount", &WeaponSound::reloadCount)
-        .field("boltActionCount", &WeaponSound::boltActionCount);
     Reflect<MinigunWeapon, Behaviour>("MinigunWeapon")
         .field("barrelObject", &MinigunWeapon::barrelObject)
         .field("muzzleObject", &MinigunWeapon::muzzleObject)

@@ -24,6 +24,7 @@
 #include "engine/scene/Registration.h"
 #include "engine/ui/UiRegistration.h"
 #include "game/controls/ControlsTypes.h"
+#include "game/presentation/PresentationTypes.h"
 #include "game/stage/StageTypes.h"
 #include "game/world/WorldTypes.h"
 
@@ -65,7 +66,7 @@ protected:
         RegisterControlsTypes();
         RegisterInputTypes();
         RegisterAudioTypes();
-        ui::RegisterUiTypes();
+        RegisterPresentationTypes();  // the effects, sounds and HUD templates
         PhysicsWorld::install();
         Prefabs::Clear();
     }
@@ -84,6 +85,10 @@ TEST_F(ShippedContentTest, EveryRigClipAndControllerLoads) {
     auto rig = Rig::Load("humanoid");
     for (const auto& name : clips) {
         SCOPED_TRACE(name);
+        if (name.rfind("ui/", 0) == 0) {  // widget clips animate a widget's children, not the rig
+            EXPECT_NO_THROW(AnimationClip::Load(name));
+            continue;
+        }
         EXPECT_NO_THROW(AnimationClip::Load(name)->Validate(*rig));
     }
     for (const auto& name : controllers) {

@@ -13,12 +13,13 @@ namespace engine::ui {
 
 void InstallUi() {
     RegisterUiTypes();
-    // An input script's tapUI lands in the middle of the object's rect as last laid out.
+    // An input script's tapUI lands on the middle of the widget at that path, as laid out last.
     InputScript::setUiPointResolver([](std::string_view path) -> std::optional<Vector2> {
-        GameObject* o = GameObject::Find(path);
-        const RectTransform* rt = o ? o->GetComponent<RectTransform>() : nullptr;
+        GameObject* g = GameObject::Find(path);
+        RectTransform* rt = g ? g->GetComponent<RectTransform>() : nullptr;
         if (!rt || !rt->laidOut()) return std::nullopt;
-        return rt->worldRect().center();
+        const Rect r = rt->worldRect();
+        return Vector2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
     });
     Application::addRunHook({[](const AppOptions& o) {
                                  UiSystem::install();

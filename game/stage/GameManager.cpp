@@ -8,8 +8,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFilters.h"
+#include "engine/render/Material.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Ease.h"
@@ -412,7 +414,10 @@ void GameManager::NextStage() {
     sm->sceneStage = next;
     if (file) file->UpdateSceneStage(next);
     const std::string scene = tables->GetStageScene(next);
-    if (SceneSyncer* syncer = sceneSyncer ? sceneSyncer->GetComponent<SceneSyncer>() : nullptr)
+    // The syncer kept from an earlier scene wins: this scene's own removes itself.
+    SceneSyncer* syncer = SceneSyncer::Instance.get();
+    if (!syncer && sceneSyncer) syncer = sceneSyncer->GetComponent<SceneSyncer>();
+    if (syncer)
         syncer->LoadScene(scene);
     else
         SceneManager::instance().LoadScene(scene);
@@ -483,7 +488,7 @@ void GameManager::EnableOutline(bool enable) {
             if (Outline* o = e->GetComponentInChildren<Outline>(true)) o->setEnabled(enable);
 }
 
-void GameManager::CreateUserAvatar(const std::string&) {
+void GameManager::CreateUserAvatar(const std::string& skinName) {
     Stage* stage = currentStage.get();
     if (!userActor && userCharacterPrefab && stage && stage->startSpot)
         userActor = Instantiate(userCharacterPrefab.get(), stage->startSpot.get());
@@ -491,6 +496,7 @@ void GameManager::CreateUserAvatar(const std::string&) {
 
     const GameData* catalogue = gameData ? gameData : GameData::Shared();
     if (!catalogue) return;
+    ApplySkin(catalogue->GetSkin(skinName));
     StageManager* sm = StageManager::Instance();
     TableManager* tables = TableManager::Instance();
     LocalFile* file = LocalFile::Instance();
@@ -503,6 +509,43 @@ void GameManager::CreateUserAvatar(const std::string&) {
         const std::string bonus = tables->GetBonusWeapon(sm->sceneStage);
         stage->bonusWeaponData = NamesWeapon(bonus) ? catalogue->GetStageWeapon(bonus) : nullptr;
     }
+}
+
+void GameManager::ApplySkin(const SkinData* skin) {
+    if (!skin || !userActor) return;
+    Transform* meshT = userActor->transform()->Find("mesh");
+    Renderer* renderer = meshT ? meshT->gameObject()->GetComponent<Renderer>() : nullptr;
+    if (!renderer) return;
+    std::vector<std::shared_ptr<Material>> source;
+    for (const std::string& name : skin->Materials()) source.push_back(Material::FindOrFallback(name));
+    if (source.empty()) source = renderer->materials;
+    std::vector<std::shared_ptr<Material>> copies;
+    for (const auto& m : source) {
+        if (!m) continue;
+        auto copy = std::make_shared<Material>(*m);
+        if (copy->name().find("Skin") != std::string::npos) copy->setColor(skin->SkinColor());
+        copies.push_back(std::move(copy));
+    }
+    renderer->materials = std::move(copies);
+}
+
+void GameManager::SetBasePlayerWeapon(const std::string& name) {
+    // The weapon model in the hands comes with the weapon manager's models; until then the
+    // choice is what the avatar holds.
+    basePlayerWeapon = name;
+    if (WeaponManager* wm = WeaponManager::Instance()) wm->SetShowWeapon(true);
+}
+
+void GameManager::BasePlayerDanceAnimation(const std::string& name) {
+    Animator* animator = userActor ? userActor->GetComponentInChildren<Animator>() : nullptr;
+    if (animator) animator->Play(name);
+    if (WeaponManager* wm = WeaponManager::Instance()) wm->SetShowWeapon(false);
+}
+
+void GameManager::BasePlayerIdleAnimation() {
+    Animator* animator = userActor ? userActor->GetComponentInChildren<Animator>() : nullptr;
+    if (animator) animator->Play("Quick180Turn", 0, 1.0f);
+    if (WeaponManager* wm = WeaponManager::Instance()) wm->SetShowWeapon(true);
 }
 
 void GameManager::UseActorQuick180Turn(bool forward) {

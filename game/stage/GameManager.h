@@ -34,6 +34,7 @@ class Enemy;
 class GameController;
 class GameData;
 class GameUI;
+class SkinData;
 class Stage;
 class StaticObject;
 class WeaponData;
@@ -141,12 +142,18 @@ public:
     void SetupCameraPosition();
     void EnableOutline(bool enable);
     void CreateUserAvatar(const std::string& skinName);
+    // The inventory's preview on the avatar: weapon in the hands, dance and idle poses.
+    void SetBasePlayerWeapon(const std::string& name);
+    void BasePlayerDanceAnimation(const std::string& name);
+    void BasePlayerIdleAnimation();
+    std::string basePlayerWeapon;  // the weapon the avatar holds (set by the inventory)
     void UseActorQuick180Turn(bool forward);
 
     // The current weapon's record, or none before the weapon manager exists.
     static const WeaponData* CurrentWeapon();
 
 private:
+    void ApplySkin(const SkinData* skin);
     void CheckServiceManager();
     void CheckReviewPopup();
     void Initialize();

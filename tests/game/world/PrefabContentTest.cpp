@@ -3,6 +3,7 @@
 
 #include "WorldFixture.h"
 
+#include "game/screens/ScreensTypes.h"
 #include "game/presentation/PresentationTypes.h"
 #include "game/world/HitData.h"
 #include "game/stage/StageTypes.h"
@@ -66,6 +67,7 @@ protected:
         WorldFixture::SetUp();
         ui::RegisterUiTypes();
         RegisterStageTypes();
+        RegisterScreensTypes();
         RegisterPresentationTypes();  // the effects, sounds and HUD templates
         Resources::setRoot(SNIPER_ASSETS_DIR);
         Prefabs::Clear();

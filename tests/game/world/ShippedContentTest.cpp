@@ -21,6 +21,7 @@
 #include "engine/scene/Prefabs.h"
 #include "engine/scene/Registration.h"
 #include "engine/ui/UiRegistration.h"
+#include "game/screens/ScreensTypes.h"
 #include "game/presentation/PresentationTypes.h"
 #include "game/stage/StageTypes.h"
 #include "game/world/WorldTypes.h"
@@ -59,6 +60,7 @@ protected:
         ui::RegisterUiTypes();
         RegisterStageTypes();  // the templates carry the game's components too
         RegisterWorldTypes();
+        RegisterScreensTypes();  // and the screens' templates theirs
         RegisterPresentationTypes();  // the effects, sounds and HUD templates
         PhysicsWorld::install();
         Prefabs::Clear();

@@ -5,13 +5,15 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/GestureSystem.h"
+#include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/presentation/ControlSurfaceTypes.h"
 #include "engine/ui/UiRegistration.h"
+#include "game/presentation/ComfortOptions.h"
+#include "game/presentation/ControlSurfaceTypes.h"
 #include "game/presentation/DirectManager.h"
 #include "game/presentation/GameEffect.h"
 #include "game/presentation/GameSound.h"
@@ -59,6 +61,7 @@ void RegisterPresentationTypes() {
     RegisterInputTypes();
     ui::RegisterUiTypes();
     RegisterAudioTypes();
+    Outline::displayMapping() = ComfortOptions::OutlineColour;
     RegisterStateBehaviours();
     Reflect<UIPrefabPooler, Behaviour>("UIPrefabPooler")
         .field("parent", &UIPrefabPooler::parent)

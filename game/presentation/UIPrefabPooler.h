@@ -34,6 +34,8 @@ public:
     int InUse() const;
     // Requests that found the pool used up, since the pool started (the busiest-stage check).
     int misses = 0;
+    // Texts of every copy drawn this much larger (the HUD's large-text option).
+    float textScale = 1.0f;
 
 private:
     bool Check() const;

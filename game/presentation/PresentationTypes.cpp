@@ -68,12 +68,14 @@ void RegisterPresentationTypes() {
         .field("pooledObject", &UIPrefabPooler::pooledObject)
         .field("pooledAmount", &UIPrefabPooler::pooledAmount)
         .field("willGrow", &UIPrefabPooler::willGrow)
-        .field("misses", &UIPrefabPooler::misses);
+        .field("misses", &UIPrefabPooler::misses)
+        .field("grown", &UIPrefabPooler::grown);
     Reflect<ParticlePooler, Behaviour>("ParticlePooler")
         .field("pooledObject", &ParticlePooler::pooledObject)
         .field("pooledAmount", &ParticlePooler::pooledAmount)
         .field("willGrow", &ParticlePooler::willGrow)
-        .field("misses", &ParticlePooler::misses);
+        .field("misses", &ParticlePooler::misses)
+        .field("grown", &ParticlePooler::grown);
     Reflect<ParticleReturner, Behaviour>("ParticleReturner")
         .field("forceDeactivateAfterDelay", &ParticleReturner::forceDeactivateAfterDelay)
         .field("deactivateDelay", &ParticleReturner::deactivateDelay);

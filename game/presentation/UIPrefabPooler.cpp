@@ -71,6 +71,7 @@ GameObject* UIPrefabPooler::GetPooledObject() {
         }
         copy = Make();
         if (!copy) return nullptr;
+        ++grown;
     }
     copy->SetActive(true);
     return copy;
@@ -112,6 +113,7 @@ GameObject* ParticlePooler::GetPooledObject(Vector3 pos, Quaternion rot) {
         }
         copy = Make();
         if (!copy) return nullptr;
+        ++grown;
     }
     copy->SetActive(true);
     copy->transform()->setPosition(pos);

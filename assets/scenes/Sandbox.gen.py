@@ -344,7 +344,7 @@ EFFECT_POOLS = [('hitImpactPooler', 'wall_impact', 6), ('muzzleEffectPooler', 'm
                 ('fxCollisionHitEffectPooler', 'cargo_hit', 3), ('fxBulletHitEffectPooler', 'bullet_hit', 6),
                 ('fxBulletMissEffectPooler', 'miss', 4), ('fxExplosionEffectPooler', 'explosion', 4),
                 ('hpBoxHitEffectPooler', 'hpbox_hit', 4), ('hpBoxDestroyEffectPooler', 'hpbox_destroy', 2),
-                ('enemyDeadEffectPooler', 'enemy_death', 8)]
+                ('enemyDeadEffectPooler', 'enemy_death', 12)]
 LIST_POOLS = ('hitImpactPooler', 'muzzleEffectPooler', 'deadEffectPooler')
 # GameSound field -> clip; effects go to the SFX group, the music to BGM.
 SOUNDS = {'progressBar': 'progress_bar', 'boxHit': 'box_hit', 'spin': 'spin', 'maleScreams': 'male_screams',

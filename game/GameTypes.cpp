@@ -8,9 +8,12 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/controls/ControlsTypes.h"
 #include "game/data/DataTypes.h"
+#include "game/presentation/GameUI.h"
 #include "game/presentation/PresentationTypes.h"
 #include "game/screens/ScreensTypes.h"
+#include "game/services/AdTypeService.h"
 #include "game/services/ServicesTypes.h"
+#include "game/stage/GameManager.h"
 #include "game/stage/StageTypes.h"
 #include "game/world/WorldTypes.h"
 
@@ -29,6 +32,11 @@ void RegisterGameTypes() {
         RegisterPresentationTypes();
         RegisterScreensTypes();
         RegisterServicesTypes();
+        // The services know nothing of the stage: the HUD's notice is joined here.
+        AdTypeService::SetAdNotReadyNotice([] {
+            GameManager* gm = GameManager::Instance.get();
+            if (gm && gm->UI) gm->UI->gameObject()->SendMessage("ShowAdIsNotReady");
+        });
         return true;
     }();
     (void)done;

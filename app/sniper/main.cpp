@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/InstallRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/sdk/InstallSdk.h"
 #include "engine/ui/InstallUi.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WorldFollower.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
         engine::ui::InstallUi();
         engine::InstallAudio();
         engine::InstallServices();
+        engine::sdk::InstallSdk();
         engine::InstallRenderer();
         ConnectUiToRenderer();
         demo::RegisterDemoTypes();

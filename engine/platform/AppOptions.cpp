@@ -2,6 +2,7 @@
 
 #include "engine/core/JsonGuard.h"
 #include "engine/core/Resources.h"
+#include "engine/sdk/AdSimulation.h"
 
 #include <fmt/format.h>
 
@@ -159,6 +160,10 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
                 if (o.configUrl.rfind("https://", 0) != 0 && o.configUrl.rfind("http://", 0) != 0)
                     throw Failure{
                         fmt::format("--config-url: \"{}\" is not an http(s) address", o.configUrl)};
+            } else if (flag == "--ads") {
+                o.ads = value();
+                std::string why;
+                if (!sdk::AdSimulation::Parse(o.ads, why)) throw Failure{"--ads: " + why};
             } else if (flag == "--window") {
                 o.window = WindowSize(flag, value());
             } else if (flag == "--safe-area") {
@@ -191,6 +196,8 @@ std::string UsageText() {
         "  --screenshot-frame N     the frame to take (default: the last)\n"
         "  --autoplay               let the bot play\n"
         "  --config-url URL         where the remote configuration is fetched from\n"
+        "  --ads K=V,...            the ad stand-ins: fill, fail, silent (shares 0..1), latency,\n"
+        "                           countdown, autoclose (seconds), e.g. fill=0.5,latency=0.3,fail=0.1\n"
         "  --window WxH             window (and headless screen) size in pixels (default: "
         "540x960)\n"
         "  --safe-area T,B,L,R      simulate a notch: pixels cut off the top, bottom, left, right\n"

@@ -27,6 +27,8 @@ struct AppOptions {
     std::optional<int64_t> screenshotFrame;
     bool autoplay = false;
     std::string configUrl;
+    // --ads: the ad stand-ins' behaviour, "fill=0.5,latency=0.3,fail=0.1" (checked here).
+    std::string ads;
     std::optional<std::pair<int, int>> window;  // width, height
     // --safe-area: pixels cut off the screen's top, bottom, left and right (a simulated notch).
     std::optional<std::array<float, 4>> safeArea;

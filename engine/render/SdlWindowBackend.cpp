@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/AppVisibility.h"
 #include "engine/platform/GamepadEvents.h"
 #include "engine/platform/services/DisplaySettings.h"
 #include "engine/render/GlApi.h"
@@ -163,6 +164,11 @@ bool SdlWindowBackend::pollEvents(InputFeed& feed) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) updateSize();
+                // What a phone reports as the app going to the background and coming back.
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                    AppVisibility::SetVisible(false);
+                else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    AppVisibility::SetVisible(true);
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID) feed.mouseMove(toPixels(e.motion.x, e.motion.y));

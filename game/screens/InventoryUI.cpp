@@ -253,7 +253,7 @@ void InventoryUI::OnClickRewardAD() {
 }
 
 void InventoryUI::OnRewardHandle(AdTypeService::RewardReaction reaction) {
-    if (reaction != AdTypeService::RewardReaction_Rewarded || !selectItem || !selectItem->data) return;
+    if (reaction != AdTypeService::RewardReaction::RewardReaction_Rewarded || !selectItem || !selectItem->data) return;
     const ItemData& item = *selectItem->data;
     if (item.IsADlock()) {
         selectItem->ADUnlock();

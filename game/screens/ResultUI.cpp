@@ -126,7 +126,7 @@ Routine ResultUI::RunClaim() {
 }
 
 void ResultUI::OnRewardHandle(AdTypeService::RewardReaction reaction) {
-    if (reaction != AdTypeService::RewardReaction_Rewarded) return;
+    if (reaction != AdTypeService::RewardReaction::RewardReaction_Rewarded) return;
     ui::Button* adButton = ButtonOf(claimADButton.get());
     if (adButton && !adButton->interactable()) return;  // the multiplier applies once
     const int m = pointMag + 2;

@@ -81,7 +81,7 @@ void UnlockItemLastUI::OnClickGet() {
 }
 
 void UnlockItemLastUI::OnRewardHandle(AdTypeService::RewardReaction reaction) {
-    if (reaction != AdTypeService::RewardReaction_Rewarded) return;
+    if (reaction != AdTypeService::RewardReaction::RewardReaction_Rewarded) return;
     const int key = CompletedKey();
     RemoveKey(key);
     if (TableManager::Instance()->UnlockItemImmediately(key) && currentData) GrantItem(*currentData);

@@ -1,7 +1,6 @@
 #include "engine/sdk/InstallSdk.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/platform/AppVisibility.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
@@ -15,13 +14,6 @@
 #include <nlohmann/json.hpp>
 
 namespace engine::sdk {
-
-void SdkSystem::onInput() {
-    SdkThread::AdvanceClock(Time::realtimeD());
-    SdkThread::RunMainThreadActions();
-}
-
-void SdkSystem::onReset() { SdkThread::AdvanceClock(0.0); }
 
 namespace {
 

@@ -7,16 +7,9 @@
 // the SDK thread finishes what is due, the file is closed and every pending SDK task dropped.
 // Call once at start-up, before Application::main.
 
-#include "engine/core/World.h"
+#include "engine/sdk/SdkSystem.h"
 
 namespace engine::sdk {
-
-// The per-frame part, for tests that step a world by hand.
-class SdkSystem final : public FrameSystem {
-public:
-    void onInput() override;
-    void onReset() override;
-};
 
 void InstallSdk();
 

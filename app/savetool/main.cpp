@@ -3,6 +3,7 @@
 //   savetool write FILE   reads that JSON from standard input and writes the file
 // Exit codes: 0 done, 2 bad arguments, 3 a file or JSON it cannot take (one line says why).
 
+#include "engine/core/JsonGuard.h"
 #include "game/data/SaveJson.h"
 
 #include <cstdio>
@@ -51,11 +52,18 @@ int main(int argc, char** argv) {
                               " bytes");
             }
         }
+        // A save is a flat record; anything nested deeper is refused before any recursive walk.
+        if (auto bad = engine::CheckJsonLimits(text, {kMaxJsonBytes, 16})) {
+            return Refuse("standard input" + (bad->place.empty() ? "" : ", " + bad->place) + ": " + bad->problem);
+        }
         nlohmann::ordered_json json;
         try {
             json = nlohmann::ordered_json::parse(text);
         } catch (const nlohmann::json::parse_error& e) {
-            return Refuse(std::string("standard input is not JSON: ") + e.what());
+            return Refuse("standard input is not JSON: " + engine::TextPosition(text, e.byte > 0 ? e.byte - 1 : 0) +
+                          ": " + e.what());
+        } catch (const nlohmann::json::exception& e) {
+            return Refuse(std::string("standard input: ") + e.what());
         }
         auto written = tovelKit::SaveJson::WriteFile(json, file);
         if (!written) return Refuse(file + ": " + written.error().message);

@@ -337,6 +337,52 @@ STAGES = [all_enemy, vip_stage, time_limit, spawn, berserk, lambda: climb('Sandb
           lambda: climb('Sandbox_ClimbNoBox', False), chain, boxes, castle, drones, battle]
 
 
+# Effect pools: (GameEffect field, template, copies); a list field takes several pools.
+EFFECT_POOLS = [('hitImpactPooler', 'wall_impact', 6), ('muzzleEffectPooler', 'muzzle', 3),
+                ('deadEffectPooler', 'drone_death', 3), ('explosiveEffectPooler1', 'explosion', 2),
+                ('explosiveEffectPooler2', 'explosion', 2), ('gameFinishedEffectPooler', 'game_finished', 1),
+                ('fxCollisionHitEffectPooler', 'cargo_hit', 3), ('fxBulletHitEffectPooler', 'bullet_hit', 6),
+                ('fxBulletMissEffectPooler', 'miss', 4), ('fxExplosionEffectPooler', 'explosion', 4),
+                ('hpBoxHitEffectPooler', 'hpbox_hit', 4), ('hpBoxDestroyEffectPooler', 'hpbox_destroy', 2),
+                ('enemyDeadEffectPooler', 'enemy_death', 8)]
+LIST_POOLS = ('hitImpactPooler', 'muzzleEffectPooler', 'deadEffectPooler')
+# GameSound field -> clip; effects go to the SFX group, the music to BGM.
+SOUNDS = {'progressBar': 'progress_bar', 'boxHit': 'box_hit', 'spin': 'spin', 'maleScreams': 'male_screams',
+          'stageSuccess': 'stage_success', 'stageFailed': 'stage_failed', 'stageStart': 'stage_start',
+          'stageStartBonus': 'stage_start_bonus', 'headShot': 'head_shot', 'bodyHit': 'body_hit',
+          'lastShot': 'last_shot', 'playButton': 'play_button', 'reward': 'reward',
+          'buttonSuccess': 'button_success', 'buttonFailed': 'button_failed', 'popupOpen': 'popup_open',
+          'boxDestroy': 'box_destroy', 'explosionNodelay': 'explosion_nodelay', 'buyFailed': 'buy_failed',
+          'coinEffect': 'coin_effect', 'gaugeFill': 'gauge_fill_long', 'gaugeComplete': 'gauge_complete',
+          'rouletteSpin': 'roulette_spin', 'rouletteHit': 'roulette_hit', 'feverStart': 'fever_start',
+          'feverEffect': 'fever_loop'}
+
+
+def presentation():
+    pools, effect = [], {'type': 'GameEffect'}
+    for field, template, n in EFFECT_POOLS:
+        p = obj('Pool ' + field, comps=[{'type': 'ParticlePooler', 'pooledObject': 'prefab:fx/' + template,
+                                         'pooledAmount': n}])
+        pools.append(p)
+        r = {'ref': p['id'], 'component': 'ParticlePooler'}
+        if field in LIST_POOLS:
+            effect.setdefault(field, []).append(r)
+        else:
+            effect[field] = r
+    sources, sound = [], {'type': 'GameSound'}
+    music = obj('bgm', comps=[{'type': 'AudioSource', 'clip': 'clip:music_stage', 'loop': True, 'playOnAwake': True,
+                               'volume': 0.7, 'outputAudioMixerGroup': 'BGM'}])
+    sources.append(music)
+    sound['bgm'] = {'ref': music['id'], 'component': 'AudioSource'}
+    for field, clip in SOUNDS.items():
+        s = obj(field, comps=[{'type': 'AudioSource', 'clip': 'clip:' + clip, 'outputAudioMixerGroup': 'SFX'}])
+        sources.append(s)
+        sound[field] = {'ref': s['id'], 'component': 'AudioSource'}
+    return obj('Presentation', comps=[effect, sound, {'type': 'DirectManager', 'projectilePrefab': 'prefab:fx/last_bullet'},
+                                      {'type': 'LastDanceManager'}],
+               children=[obj('Effects', children=pools), obj('Sounds', children=sources)], oid=8)
+
+
 def scene():
     cam = obj('Main Camera', (0, 2.6, 1.0), tag='MainCamera', comps=[{
         'type': 'Camera', 'fieldOfView': 50, 'nearClipPlane': 0.3, 'farClipPlane': 300, 'clearFlags': 'Skybox',
@@ -354,9 +400,8 @@ def scene():
         'type': 'GameManager', 'gameController': {'ref': 4}, 'sceneSyncer': {'ref': 5},
         'userCharacterPrefab': 'prefab:characters/player_avatar',
         'deadMaterial': 'material:characters/dead'}],
-        children=[obj('GameUI', comps=[{'type': 'GameUI'}], oid=6)], oid=7)
-    pres = obj('Presentation', comps=[{'type': 'GameEffect'}, {'type': 'GameSound'}, {'type': 'DirectManager'},
-                                      {'type': 'LastDanceManager'}], oid=8)
+        children=[{'prefab': 'ui/hud', 'id': 6, 'name': 'GameUI'}], oid=7)
+    pres = presentation()
     stages = obj('Stages', children=[s() for s in STAGES], oid=9)
     return {'objects': [cam, sun, ground, rig, syncer, gm, pres, stages]}
 

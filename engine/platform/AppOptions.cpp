@@ -1,6 +1,7 @@
 #include "engine/platform/AppOptions.h"
 
-#include "engine/platform/Resources.h"
+#include "engine/core/JsonGuard.h"
+#include "engine/core/Resources.h"
 #include "engine/sdk/AdSimulation.h"
 
 #include <fmt/format.h>
@@ -30,7 +31,7 @@ std::optional<T> ParseNumber(const std::string& s) {
 
 int64_t Count(const std::string& flag, const std::string& value, int64_t max) {
     auto n = ParseNumber<int64_t>(value);
-    if (!n) throw Failure{fmt::format("{}: \"{}\" is not a whole number", flag, value)};
+    if (!n) throw Failure{fmt::format("{}: {} is not a whole number", flag, QuoteExcerpt(value))};
     if (*n < 0) throw Failure{fmt::format("{}: must not be negative, not {}", flag, *n)};
     if (*n > max) throw Failure{fmt::format("{}: must be at most {}, not {}", flag, max, *n)};
     return *n;
@@ -44,10 +45,10 @@ std::pair<int, int> WindowSize(const std::string& flag, const std::string& value
         h = ParseNumber<int>(value.substr(x + 1));
     }
     if (!w || !h)
-        throw Failure{fmt::format("{}: \"{}\" is not WIDTHxHEIGHT (like 540x960)", flag, value)};
+        throw Failure{fmt::format("{}: {} is not WIDTHxHEIGHT (like 540x960)", flag, QuoteExcerpt(value))};
     if (*w < 1 || *h < 1 || *w > kMaxWindowSide || *h > kMaxWindowSide)
         throw Failure{
-            fmt::format("{}: each side must be 1..{}, not {}", flag, kMaxWindowSide, value)};
+            fmt::format("{}: each side must be 1..{}, not {}", flag, kMaxWindowSide, QuoteExcerpt(value))};
     return {*w, *h};
 }
 
@@ -58,12 +59,12 @@ std::array<float, 4> Insets(const std::string& flag, const std::string& value) {
         const size_t end = value.find(',', start);
         const bool last = i + 1 == v.size();
         if (last != (end == std::string::npos))
-            throw Failure{fmt::format("{}: \"{}\" is not TOP,BOTTOM,LEFT,RIGHT (like 88,34,0,0)",
-                                      flag, value)};
+            throw Failure{fmt::format("{}: {} is not TOP,BOTTOM,LEFT,RIGHT (like 88,34,0,0)",
+                                      flag, QuoteExcerpt(value))};
         const std::string part = value.substr(start, last ? std::string::npos : end - start);
         auto n = ParseNumber<float>(part);
         if (!n || !std::isfinite(*n) || *n < 0.0f || *n > static_cast<float>(kMaxWindowSide))
-            throw Failure{fmt::format("{}: \"{}\" is not a pixel count 0..{}", flag, part,
+            throw Failure{fmt::format("{}: {} is not a pixel count 0..{}", flag, QuoteExcerpt(part),
                                       kMaxWindowSide)};
         v[i] = *n;
         start = end + 1;
@@ -98,7 +99,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
                 flag.resize(eq);
             }
             if (flag.rfind("--", 0) != 0 && flag != "-h")
-                throw Failure{fmt::format("unexpected argument \"{}\"", flag)};
+                throw Failure{fmt::format("unexpected argument {}", QuoteExcerpt(flag))};
             if (!seen.insert(flag).second) throw Failure{fmt::format("{}: given twice", flag)};
 
             auto value = [&]() -> std::string {
@@ -129,7 +130,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
                 o.scene = value();
                 if (auto why = Resources::ValidateName(o.scene))
                     throw Failure{
-                        fmt::format("--scene: \"{}\" is not a scene name: {}", o.scene, *why)};
+                        fmt::format("--scene: {} is not a scene name: {}", QuoteExcerpt(o.scene), *why)};
             } else if (flag == "--data-dir") {
                 o.dataDir = value();
             } else if (flag == "--frames") {
@@ -168,7 +169,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
             } else if (flag == "--safe-area") {
                 o.safeArea = Insets(flag, value());
             } else {
-                throw Failure{fmt::format("{}: unknown flag", flag)};
+                throw Failure{fmt::format("{}: unknown flag", flag.size() > 64 ? QuoteExcerpt(flag, 64) : flag)};
             }
         }
         if (o.screenshotFrame && o.screenshotFile.empty())

@@ -1,4 +1,5 @@
 #include "engine/platform/Application.h"
+#include "engine/core/JsonGuard.h"
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
@@ -9,7 +10,7 @@
 #include "engine/math/Random.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "engine/platform/ScriptedInput.h"
 #include "engine/scene/Dump.h"
 #include "engine/scene/SceneManager.h"
@@ -34,6 +35,19 @@ Application::ScreenshotTaker& Screenshots() {
     static Application::ScreenshotTaker t;
     return t;
 }
+InputFeed*& CurrentFeed() {
+    static InputFeed* feed = nullptr;
+    return feed;
+}
+// The feed is the run's InputSystem, which lives on the run's stack.
+class FeedGuard {
+public:
+    explicit FeedGuard(InputFeed& f) { CurrentFeed() = &f; }
+    ~FeedGuard() { CurrentFeed() = nullptr; }
+    FeedGuard(const FeedGuard&) = delete;
+    FeedGuard& operator=(const FeedGuard&) = delete;
+};
+
 AppOptions& Current() {
     static AppOptions o;
     return o;
@@ -175,6 +189,7 @@ int RunOrThrow(const AppOptions& o) {
         systems.add(&*scripted);  // before the InputSystem, so its events count the same frame
     }
     systems.add(&input);
+    FeedGuard feedGuard(input);
     GestureSystem gestures;  // after the InputSystem: it reads the touches of the frame
     systems.add(&gestures);
     HooksGuard hooks;
@@ -215,6 +230,7 @@ void Application::setWindowBackendFactory(BackendFactory factory) {
 }
 void Application::setScreenshotTaker(ScreenshotTaker taker) { Screenshots() = std::move(taker); }
 const AppOptions& Application::options() { return Current(); }
+InputFeed* Application::inputFeed() { return CurrentFeed(); }
 int Application::addRunHook(RunHook hook) {
     static int next = 1;
     RunHooks().push_back({next, std::move(hook)});
@@ -226,9 +242,7 @@ void Application::removeRunHook(int id) {
 
 std::string Application::StartScene() {
     const std::string file = "config/app.json";
-    nlohmann::json config =
-        nlohmann::json::parse(Resources::ReadText("config/app", ".json"), nullptr, false);
-    if (config.is_discarded()) throw ContentError(file, "", "not valid JSON");
+    nlohmann::json config = ParseJsonGuarded(Resources::ReadText("config/app", ".json"), file);
     if (!config.is_object()) throw ContentError(file, "", "must be a JSON object");
     auto it = config.find("startScene");
     if (it == config.end()) throw ContentError(file, "startScene", "missing");

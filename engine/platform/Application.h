@@ -43,6 +43,10 @@ public:
     // The options of the run in progress (the game reads --autoplay, --config-url from here).
     static const AppOptions& options();
 
+    // Where the game's own input layer (desktop and gamepad bindings, the autoplay bot) hands
+    // events during a run: the same feed the device and input scripts use. Null outside a run.
+    static InputFeed* inputFeed();
+
     // The start scene named by assets/config/app.json {"startScene": "..."}; throws ContentError.
     static std::string StartScene();
 };

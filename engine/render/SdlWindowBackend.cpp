@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/AppVisibility.h"
+#include "engine/platform/GamepadEvents.h"
 #include "engine/platform/services/DisplaySettings.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/Screenshot.h"
@@ -210,6 +211,7 @@ bool SdlWindowBackend::pollEvents(InputFeed& feed) {
                 break;
             }
             default:
+                GamepadEvents::Handle(e, feed);
                 break;
         }
     }
@@ -248,6 +250,7 @@ std::optional<std::string> SdlWindowBackend::screenshot(const std::string& file)
 void SdlWindowBackend::shutdown() {
     World::instance().removeSystem(&render_);
     if (g_current == this) g_current = nullptr;
+    GamepadEvents::CloseAll();
     if (renderReady_) render_.shutdown();
     renderReady_ = false;
     if (context_) SDL_GL_DeleteContext(context_);

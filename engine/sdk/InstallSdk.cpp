@@ -4,7 +4,7 @@
 #include "engine/platform/AppVisibility.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "engine/sdk/AdSimulation.h"
 #include "engine/sdk/AdSurface.h"
 #include "engine/sdk/AnalyticsLog.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "engine/text/ArabicShaper.h"
 #include "game/data/LocalFile.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "game/data/RemoteConfig.h"
 #include "game/data/TovelFunc.h"
 

@@ -14,6 +14,8 @@
 #include "game/services/FirebaseService.h"
 #include "game/services/OmbreloService.h"
 
+#include <functional>
+
 class ServiceManager : public engine::Behaviour {
 public:
     inline static bool isInitialized = false;

@@ -1,7 +1,7 @@
 #include "game/services/ServiceSettings.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 
 #include <nlohmann/json.hpp>
 

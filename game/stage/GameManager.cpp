@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFilters.h"
 #include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Ease.h"
@@ -295,8 +296,10 @@ Transform* GameManager::GetVIP() const {
 }
 
 void GameManager::SetActiveAI(bool b) {
+    // The dead are left alone both ways: waking a corpse would turn its animator back on and
+    // snap the ragdoll upright (or, killed while paused, leave it frozen in the air).
     for (const Ref<Actor>& a : actors)
-        if (a && a->gameObject()->activeSelf()) a->SetActiveAI(b);
+        if (a && a->gameObject()->activeSelf() && !a->isDead) a->SetActiveAI(b);
 }
 
 void GameManager::GameFinished(bool success, float delay) {
@@ -332,7 +335,7 @@ Routine GameManager::RunGameFinished(bool success, float delay) {
     if (success) {
         if (LastDanceManager* dance = LastDanceManager::Instance.get()) {
             dance->Active(userActor.get(), Camera::main(), nullptr);
-            while (dance && dance->IsLastDance) co_await NextFrame();
+            while (dance && dance->IsLastDance()) co_await NextFrame();
         }
         co_await Seconds(2.0);
     } else if (UI) {
@@ -341,6 +344,48 @@ Routine GameManager::RunGameFinished(bool success, float delay) {
     if (UI) UI->OpenResult(success);
     for (const Ref<Actor>& a : actors)
         if (a) a->OnGameEndEvent();
+}
+
+// --- cinematics ----------------------------------------------------------------------------------
+
+void GameManager::OnDirectMode() {
+    isPaused = true;
+    SetActiveAI(false);
+    if (gameController) gameController->StopController();
+    if (UI) UI->StartDirectMode();
+    if (Camera* cam = Camera::main()) Tween::Kill(cam->transform());
+}
+
+void GameManager::OnLastDanceMode() {
+    isPaused = true;
+    SetActiveAI(false);
+    if (gameController) gameController->StopController();
+    if (UI) {
+        UI->CloseInput();
+        UI->EndIntro(false);
+        UI->CloseResult();
+    }
+}
+
+void GameManager::EnableMangaFlashFilter(bool enable) {
+    if (mangaFlashFilter) mangaFlashFilter->setEnabled(enable);
+}
+
+void GameManager::EnableRadialBlurFilter(bool enable) {
+    if (radialBlurFilter) radialBlurFilter->setEnabled(enable);
+}
+
+void GameManager::EnableRanbowFilter(bool enable) {
+    if (rainbowFilter) rainbowFilter->setEnabled(enable);
+}
+
+void GameManager::EnableUserAura(bool enable) {
+    if (ParticleSystem* ps = userAuraPS.get()) {
+        if (enable)
+            ps->Play();
+        else
+            ps->Stop();
+    }
 }
 
 void GameManager::UpdateHP(int add) {

@@ -12,7 +12,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/routine/Routine.h"
-#include "game/stage/HitData.h"
+#include "game/world/HitData.h"
 
 #include <memory>
 #include <string>
@@ -125,6 +125,15 @@ public:
     bool IsLastTarget(const Actor* actor) const;
     Actor* GetNearNPC(const Actor* actor) const;
     void PreRunLastShot();
+
+    // --- cinematics ---
+    // A cinematic takes the view: play pauses, the AI and the controller stop, the HUD steps aside.
+    void OnDirectMode();
+    void OnLastDanceMode();
+    void EnableMangaFlashFilter(bool enable);
+    void EnableRadialBlurFilter(bool enable);
+    void EnableRanbowFilter(bool enable);
+    void EnableUserAura(bool enable);
 
     // --- camera staging and the avatar ---
     void SetupCameraPosition();

@@ -6,7 +6,7 @@
 // object of the given path, from the main camera.
 
 #include "engine/math/Vector.h"
-#include "game/stage/HitData.h"
+#include "game/world/HitData.h"
 
 #include <vector>
 

@@ -13,6 +13,7 @@
 #include "game/world/Enemy.h"
 #include "game/world/HPBox.h"
 #include "game/world/MovePath.h"
+#include "game/world/StaticObject.h"
 #include "game/world/Task.h"
 
 #include "engine/core/Transform.h"
@@ -20,6 +21,8 @@
 #include "engine/render/Camera.h"
 
 using namespace engine;
+
+namespace StageLinks {
 
 namespace {
 
@@ -30,26 +33,55 @@ GameUI* Ui() {
     return gm ? gm->UI.get() : nullptr;
 }
 
+GameEffect* Effect() { return GameEffect::Instance.get(); }
+GameSound* Sound() { return GameSound::Instance.get(); }
+
+}  // namespace
+
+bool IsPaused() { return Gm() && Gm()->isPaused; }
+// The flag alone: the cinematic clears it when it goes.
+bool IsLastDirect() { return DirectManager::IsLastDirect; }
+bool IsDirectActorListSet() { return IsLastDirect(); }
+bool IsGameFinished() { return Gm() && Gm()->IsGameFinished; }
+// The scope overlays do not exist yet, so the scope never counts as raised.
+bool IsAim() { return false; }
+
+void ExplosionDamage(StaticObject* self, Vector3 pos, float radius, int damage, bool npc) {
+    if (GameManager* gm = Gm()) gm->ExplosionDamage(self, pos, radius, damage, npc);
+}
+
+void CheckAllEnemy() {
+    if (GameManager* gm = Gm()) gm->CheckGameEndRule(GameManager::GameEndRuleType::CheckAllEnemy);
+}
+
+void CheckHitBoxAllDestroy() {
+    if (GameManager* gm = Gm()) gm->CheckGameEndRule(GameManager::GameEndRuleType::HitBoxAllDestroy);
+}
+
+void CheckImmediatelyGameFinished() {
+    if (GameManager* gm = Gm()) gm->CheckGameEndRule(GameManager::GameEndRuleType::ImmediatelyGameFinished);
+}
+
+bool StageHasSomethingToDefend() {
+    const Stage* stage = CurrentStage();
+    return stage && (stage->GetBottomHPBox() != nullptr || !stage->castleHitObjects.empty());
+}
+
+void ActiveFailedDirect(Camera* camera, Enemy* enemy) {
+    if (DirectManager* dm = DirectManager::Instance.get()) dm->ActiveFailedDirect(camera, enemy);
+}
+
 Stage* CurrentStage() {
     GameManager* gm = Gm();
     return gm ? gm->currentStage.get() : nullptr;
 }
 
-}  // namespace
-
-bool StageLinks::IsPaused() {
+Transform* ManagerTransform() {
     GameManager* gm = Gm();
-    return gm && gm->isPaused;
+    return gm ? gm->transform() : nullptr;
 }
 
-bool StageLinks::IsLastDirect() { return DirectManager::Instance && DirectManager::IsLastDirect; }
-bool StageLinks::IsDirectActorListSet() { return IsLastDirect(); }
-
-void StageLinks::CheckAllEnemy() {
-    if (GameManager* gm = Gm()) gm->CheckGameEndRule(GameManager::GameEndRuleType::CheckAllEnemy);
-}
-
-bool StageLinks::BottomHPBox(Vector3& position, float& boxSizeX) {
+bool BottomHPBox(Vector3& position, float& boxSizeX) {
     Stage* stage = CurrentStage();
     HPBox* box = stage ? stage->GetBottomHPBox() : nullptr;
     if (!box) return false;
@@ -59,7 +91,7 @@ bool StageLinks::BottomHPBox(Vector3& position, float& boxSizeX) {
     return true;
 }
 
-void StageLinks::DamageStageTargets(Actor* owner, int damage) {
+void DamageStageTargets(Actor* owner, int damage) {
     Stage* stage = CurrentStage();
     if (!stage || !owner) return;
     // Independent: one blow can land on both.
@@ -68,92 +100,125 @@ void StageLinks::DamageStageTargets(Actor* owner, int damage) {
         castle->CalculateDamage(owner, damage);
 }
 
-int StageLinks::EnemyCount() {
+int EnemyCount() {
     GameManager* gm = Gm();
     return gm ? static_cast<int>(gm->enemys.size()) : 0;
 }
 
-Enemy* StageLinks::EnemyAt(int index) {
+Enemy* EnemyAt(int index) {
     GameManager* gm = Gm();
     if (!gm || index < 0 || static_cast<size_t>(index) >= gm->enemys.size()) return nullptr;
     return gm->enemys[static_cast<size_t>(index)].get();
 }
 
-Transform* StageLinks::AllwaysVisible() {
+Transform* AllwaysVisible() {
     GameManager* gm = Gm();
     return gm ? gm->allwaysVisible.get() : nullptr;
 }
 
-const Material* StageLinks::DeadMaterial() {
+const Material* DeadMaterial() {
     GameManager* gm = Gm();
     return gm ? gm->deadMaterial.get() : nullptr;
 }
 
-float StageLinks::FovBase() {
+float FovBase() {
     GameManager* gm = Gm();
     GameController* gc = gm ? gm->gameController.get() : nullptr;
     return gc ? gc->FovBase() : 0.0f;
 }
 
-bool StageLinks::ReadTask(Actor& actor) {
+bool ReadTask(Actor& actor) {
     Task* task = actor.gameObject()->GetComponent<Task>();
     actor.task = task;
     return task && typeid(*task) == typeid(TaskType001);
 }
 
-bool StageLinks::IsThrower(const Actor& actor) {
-    return actor.gameObject()->GetComponent<TaskType002>() != nullptr;
-}
+bool IsThrower(const Actor& actor) { return actor.gameObject()->GetComponent<TaskType002>() != nullptr; }
 
-void StageLinks::DisableMovePath(GameObject* g) {
+void DisableMovePath(GameObject* g) {
     if (auto* path = g->GetComponent<MovePath>()) path->setEnabled(false);
 }
 
-void StageLinks::ShowDamage(bool headShot, int damage, Transform* t) {
+void ShowDamage(bool headShot, int damage, Transform* t) {
     if (GameUI* ui = Ui()) ui->ShowDamage(headShot, damage, t);
 }
 
-GameObject* StageLinks::TakeHPBar() {
+GameObject* TakeHPBar() {
     GameUI* ui = Ui();
     UIPrefabPooler* pool = ui ? ui->hpBarPooler.get() : nullptr;
     return pool ? pool->GetObject() : nullptr;
 }
 
-void StageLinks::AddStagePoint(int point) {
+HPBoxBarUI* TakeHPBoxBar() {
+    GameUI* ui = Ui();
+    UIPrefabPooler* pool = ui ? ui->hpboxBarPooler.get() : nullptr;
+    GameObject* bar = pool ? pool->GetObject() : nullptr;
+    return bar ? bar->GetComponent<HPBoxBarUI>() : nullptr;
+}
+
+void AddStagePoint(int point) {
     if (StageManager* sm = StageManager::Instance()) sm->point += point;
 }
 
-void StageLinks::AddStageClearAmount(Enemy* enemy) {
+void AddStageClearAmount(Enemy* enemy) {
     if (GameUI* ui = Ui()) ui->AddStageClearAmount(enemy);
 }
 
-void StageLinks::RemoveIndicator(GameObject* g) {
+void RemoveIndicator(GameObject* g) {
     GameUI* ui = Ui();
     if (OffScreenIndicatorManager* indicators = ui ? ui->offScreenIndicatorManager.get() : nullptr)
         indicators->Remove(g);
 }
 
-void StageLinks::GetCoins(int coins) {
+void GetCoins(int coins) {
     if (GameUI* ui = Ui()) ui->GetCoins(coins);
 }
 
-void StageLinks::PlayEnemyDeadEffect(Transform* t) {
-    if (GameEffect* fx = GameEffect::Instance.get()) fx->PlayEnemyDeadEffect(t, 0, Vec3::Zero());
+void PlayEnemyDeadEffect(Transform* t) {
+    if (GameEffect* fx = Effect()) fx->PlayEnemyDeadEffect(t, 0, Vec3::Zero());
 }
 
-void StageLinks::PlayDeadEffect(Transform* t) {
-    if (GameEffect* fx = GameEffect::Instance.get()) fx->PlayDeadEffect(t);
+void PlayDeadEffect(Transform* t) {
+    if (GameEffect* fx = Effect()) fx->PlayDeadEffect(t);
 }
 
-void StageLinks::PlaySoundBodyHit() {
-    if (GameSound* s = GameSound::Instance.get()) s->PlaySoundBodyHit();
+void PlayFxExplosionEffect(Transform* t, float radius, Vector3 offset) {
+    if (GameEffect* fx = Effect()) fx->PlayFxExplosionEffect(t, radius, offset);
 }
 
-void StageLinks::PlaySoundMaleScreams() {
-    if (GameSound* s = GameSound::Instance.get()) s->PlaySoundMaleScreams();
+void PlayHPBoxHitEffect(Transform* t, float radius, Vector3 offset) {
+    if (GameEffect* fx = Effect()) fx->PlayHPBoxHitEffect(t, radius, offset);
 }
 
-void StageLinks::SendProjectileAtView(GameObject* projectile) {
+void PlayHPBoxDestroyEffect(Transform* t, float radius, Vector3 offset) {
+    if (GameEffect* fx = Effect()) fx->PlayHPBoxDestroyEffect(t, radius, offset);
+}
+
+void PlayFxCollisionHitEffect(Vector3 point, float size) {
+    if (GameEffect* fx = Effect()) fx->PlayFxCollisionHitEffect(point, size);
+}
+
+void PlaySoundBodyHit() {
+    if (GameSound* s = Sound()) s->PlaySoundBodyHit();
+}
+
+void PlaySoundMaleScreams() {
+    if (GameSound* s = Sound()) s->PlaySoundMaleScreams();
+}
+
+void PlaySoundExplosionNodelay() {
+    if (GameSound* s = Sound()) s->PlaySoundExplosionNodelay();
+}
+
+void PlaySoundBoxHit() {
+    if (GameSound* s = Sound()) s->PlaySoundBoxHit();
+}
+
+void PlaySoundBoxDestroy() {
+    if (GameSound* s = Sound()) s->PlaySoundBoxDestroy();
+}
+
+void SendProjectileAtView(GameObject* projectile) {
     if (!projectile) return;
     auto* flight = projectile->GetComponent<ParticleCollisionInstance>();
     Camera* cam = Camera::main();
@@ -162,3 +227,8 @@ void StageLinks::SendProjectileAtView(GameObject* projectile) {
     hit.point = cam->transform()->position();
     flight->TweenMove(hit.point, 3.5f, Ease::Linear, hit);
 }
+
+// Thrown objects fly once the projectiles exist; until then the copy stays where it was let go.
+void ThrowAtView(GameObject*, Transform*) {}
+
+}  // namespace StageLinks

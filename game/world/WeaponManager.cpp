@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "game/data/MinigunData.h"
 #include "game/data/StageManager.h"
-#include "game/stage/GameManager.h"
+#include "game/world/StageLinks.h"
 
 using namespace engine;
 
@@ -18,12 +18,11 @@ void WeaponManager::Initialize() {
     if (instance) return;
     GameObject* g = GameObject::Create("WeaponManager");
     instance = g->AddComponent<WeaponManager>();
-    if (GameManager* gm = GameManager::Instance.get()) g->transform()->SetParent(gm->transform(), false);
+    if (Transform* manager = StageLinks::ManagerTransform()) g->transform()->SetParent(manager, false);
 }
 
 const ::WeaponData* WeaponManager::GetWeaponData(WEAPON_SLOT slot) const {
-    GameManager* gm = GameManager::Instance.get();
-    Stage* stage = gm ? gm->currentStage.get() : nullptr;
+    Stage* stage = StageLinks::CurrentStage();
     if (!stage) return nullptr;
     return slot == WEAPON_MAIN ? stage->mainWeaponData : stage->bonusWeaponData;
 }

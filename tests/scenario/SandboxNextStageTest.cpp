@@ -5,7 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameTypes.h"
 #include "game/data/LocalFile.h"

@@ -3,7 +3,7 @@
 #include "engine/math/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Registration.h"
 #include "support/WorldTest.h"

@@ -1,6 +1,6 @@
 #include "game/services/ServiceSettings.h"
 
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -3,7 +3,8 @@
 
 #include "WorldFixture.h"
 
-#include "game/stage/HitData.h"
+#include "game/presentation/PresentationTypes.h"
+#include "game/world/HitData.h"
 #include "game/stage/StageTypes.h"
 #include "game/world/ActorContentCheck.h"
 #include "game/world/BodyIKControl.h"
@@ -65,6 +66,7 @@ protected:
         WorldFixture::SetUp();
         ui::RegisterUiTypes();
         RegisterStageTypes();
+        RegisterPresentationTypes();  // the effects, sounds and HUD templates
         Resources::setRoot(SNIPER_ASSETS_DIR);
         Prefabs::Clear();
         MakeCamera({0, 2, -10});

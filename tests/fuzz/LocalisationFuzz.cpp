@@ -1,0 +1,12 @@
+// The localisation table and its fallback dictionary format.
+#include "FuzzSupport.h"
+
+#include "game/data/LocalisationSystem.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::QuietLog();
+    const std::string text = fuzz::Text(data, size);
+    (void)LocalisationSystem::ReadRecords(text);
+    (void)LocalisationSystem::ReadDictionary(text);
+    return 0;
+}

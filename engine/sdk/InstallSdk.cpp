@@ -1,10 +1,12 @@
 #include "engine/sdk/InstallSdk.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/platform/AppVisibility.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
-#include "engine/core/Resources.h"
+#include "engine/scene/Reflect.h"
+#include "engine/sdk/AdPresenterView.h"
 #include "engine/sdk/AdSimulation.h"
 #include "engine/sdk/AdSurface.h"
 #include "engine/sdk/AnalyticsLog.h"
@@ -50,6 +52,9 @@ void InstallSdk() {
     static bool installed = false;
     if (installed) return;
     installed = true;
+    Reflect<AdPresenterView, Behaviour>("AdPresenterView")
+        .field("presented", &AdPresenterView::presented)
+        .field("watched", &AdPresenterView::watched);
     Application::addRunHook({[](const AppOptions& o) {
                                  AdSimulation s = FromSettings();
                                  if (!o.ads.empty()) {

@@ -94,27 +94,35 @@ TEST_F(AnalyticsTest, AStageWonAtRank12IsRecordedByBothServicesWithItsParameters
         (nlohmann::json{{"fb_content_id", "stage_clear"}, {"fb_level", "12"}, {"fb_success", "success"}}));
 }
 
-TEST_F(AnalyticsTest, CountersStartAtOneAndAdvanceEvenBeforeTheSdkIsReady) {
+TEST_F(AnalyticsTest, CountersStartAtOneAndEventsBeforeTheSdkIsReadyWaitForIt) {
     FirebaseService& fb = FirebaseService::Instance();
-    fb.AnalyticsBonusWeaponCounter();  // not started: dropped, but counted
+    fb.AnalyticsStageStart(1);  // a stage started directly: the SDK is not up yet
+    fb.AnalyticsBonusWeaponCounter();
     StartAnalytics();
     fb.AnalyticsBonusWeaponCounter();
     fb.AnalyticsBonusWeaponCounter();
+    std::vector<std::string> order;
     std::vector<int> counts;
-    for (const auto& e : Events())
+    for (const auto& e : Events()) {
+        if (e["sdk"] == "app") order.push_back(e["event"]);
         if (e["event"] == "bonus_weapon") counts.push_back(e["params"]["Count"]);
-    EXPECT_EQ(counts, (std::vector<int>{2, 3}));
+    }
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(order.front(), engine::sdk::AppAnalytics::EventLevelStart) << "sent in the order asked";
     EXPECT_EQ(engine::PlayerPrefs::GetInt("qz_bonus_weapon_counter", 0), 4);
 }
 
 TEST_F(AnalyticsTest, WithoutAnalyticsConfiguredNothingIsSentAndTheReasonIsLogged) {
     settings.analyticsOn = false;
     settings.socialOn = false;
+    FirebaseService::Instance().AnalyticsStageStart(1);  // waits, then is dropped with the SDK
     StartAnalytics();
     FirebaseService::Instance().AnalyticsStageStart(1);
     FirebaseService::Instance().AnalyticsGold2XCounter();
     FacebookService::Instance().StageClear(true, 1);
     EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(FirebaseService::Instance().WaitingCount(), 0u)
+        << "nothing waits for an SDK that is not coming";
     EXPECT_EQ(engine::PlayerPrefs::GetInt("qz_gold2x_counter", 0), 2) << "counters still advance";
     EXPECT_EQ(Count("Could not resolve all Firebase dependencies: UnavailableDisabled"), 1);
     EXPECT_EQ(Count("Failed to Initialize the Facebook SDK"), 1);

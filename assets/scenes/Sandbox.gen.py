@@ -338,7 +338,7 @@ STAGES = [all_enemy, vip_stage, time_limit, spawn, berserk, lambda: climb('Sandb
 
 
 # Effect pools: (GameEffect field, template, copies); a list field takes several pools.
-EFFECT_POOLS = [('hitImpactPooler', 'wall_impact', 6), ('muzzleEffectPooler', 'muzzle', 3),
+EFFECT_POOLS = [('hitImpactPooler', 'wall_impact', 6), ('muzzleEffectPooler', 'muzzle', 8),
                 ('deadEffectPooler', 'drone_death', 3), ('explosiveEffectPooler1', 'explosion', 2),
                 ('explosiveEffectPooler2', 'explosion', 2), ('gameFinishedEffectPooler', 'game_finished', 1),
                 ('fxCollisionHitEffectPooler', 'cargo_hit', 3), ('fxBulletHitEffectPooler', 'bullet_hit', 6),

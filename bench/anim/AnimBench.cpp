@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Save files (with and without the flush to disk), the shipped tables and catalogue, the
 // localisation table, and one text lookup.
 
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "game/data/GameData.h"
 #include "game/data/LocalisationSystem.h"
 #include "game/data/SaveRecords.h"

@@ -10,7 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 
 #include <benchmark/benchmark.h>
 

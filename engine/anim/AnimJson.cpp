@@ -1,4 +1,5 @@
 #include "engine/anim/AnimJson.h"
+#include "engine/core/JsonGuard.h"
 
 #include <cmath>
 
@@ -22,8 +23,7 @@ Place Place::at(std::string_view key, size_t index) const {
 }
 
 Json Parse(std::string_view text, const std::string& file) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) throw ContentError(file, "", "not valid JSON");
+    Json j = ParseJsonGuarded(text, file);
     if (!j.is_object()) throw ContentError(file, "", "the top level must be a JSON object");
     return j;
 }

@@ -2,7 +2,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
-#include "engine/anim/PhysicsTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/anim/Ragdoll.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Reflect.h"

@@ -2,7 +2,7 @@
 
 #include "engine/anim/AnimJson.h"
 #include "engine/anim/Rig.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 
 #include <algorithm>
 #include <map>

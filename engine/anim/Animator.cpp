@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/anim/StateMachineBehaviour.h"
+
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/IKReceiver.h"
 #include "engine/core/GameObject.h"
@@ -81,6 +83,7 @@ int Animator::layerCount() const { return controller_ ? static_cast<int>(control
 
 void Animator::resetLayers() {
     layers_.clear();
+    playing_.clear();
     if (!controller_) return;
     for (const auto& layer : controller_->layers()) {
         LayerRuntime rt;
@@ -401,6 +404,7 @@ void Animator::Advance(float deltaTime) {
     rootDelta_ = {0, 0, 0};
     rootTurn_ = Quat::Identity();
     events_.clear();
+    stateHooks_.clear();
     for (Channel& c : channels_) c.written = false;
 
     const auto& layers = controller_->layers();
@@ -490,7 +494,42 @@ void Animator::Advance(float deltaTime) {
         t->setRotation(Quat::Normalize(r * rootTurn_));
     }
     runIK();
+    // Exits: a layer no longer playing what it played last step (as current or as fade target).
+    playing_.resize(layers.size(), -1);
+    for (size_t l = 0; l < layers.size(); ++l) {
+        const LayerRuntime& rt = layers_[l];
+        const int now = rt.next.state >= 0 ? rt.next.state : rt.current.state;
+        const int before = playing_[l];
+        if (before >= 0 && before != now && rt.current.state != before &&
+            !layers[l].states[static_cast<size_t>(before)].behaviours.empty())
+            stateHooks_.push_back({static_cast<int>(l), before, false});
+        playing_[l] = now;
+    }
     deliverEvents();
+    if (!isActiveAndEnabled()) return;
+    deliverStateHooks();
+}
+
+void Animator::deliverStateHooks() {
+    if (stateHooks_.empty()) return;
+    auto keep = controller_;
+    Ref<Animator> self(this);
+    std::vector<PendingState> due;
+    due.swap(stateHooks_);
+    for (const PendingState& h : due) {
+        const AnimatorState& s = keep->layers()[static_cast<size_t>(h.layer)].states[static_cast<size_t>(h.state)];
+        Playback p{h.state, 0.0, false};
+        const AnimatorStateInfo info = infoOf(h.layer, p);
+        for (const auto& b : s.behaviours) {
+            if (h.enter)
+                b->OnStateEnter(*this, info, h.layer);
+            else
+                b->OnStateExit(*this, info, h.layer);
+            if (!self || !isActiveAndEnabled()) return;
+        }
+    }
+    due.clear();
+    stateHooks_.swap(due);
 }
 
 void Animator::advancePlayback(int layer, Playback& p, float dt, float weight, bool withEvents) {
@@ -499,6 +538,7 @@ void Animator::advancePlayback(int layer, Playback& p, float dt, float weight, b
     double step = length > 0 ? static_cast<double>(dt) * stateSpeed(s) / length : 0.0;
     double from = p.time, to = from + step;
     if (withEvents && to >= from) collectEvents(s, p, from, to, p.fresh);
+    if (p.fresh && !s.behaviours.empty()) stateHooks_.push_back({layer, p.state, true});
     if (layer == 0 && weight > 0) addRootMotion(s, from, to, weight);
     p.time = to;
     p.fresh = false;

@@ -15,7 +15,8 @@
 // state is entered (time 0 on a fresh start), and again on every loop. During a cross-fade both
 // states fire their events; in a blend tree only the heaviest child's clip does. Each event goes
 // to every component of this object as GameObject::SendMessage(function[, argument]); nobody
-// answering is fine.
+// answering is fine. State behaviours (StateMachineBehaviour.h) hear of states entered and left
+// after the events of the step.
 //
 // Disabling the animator freezes the pose and stops time, root motion, events and the IK pass;
 // enabling resumes where it stopped. A missing state, layer or parameter is a no-op with a
@@ -138,6 +139,11 @@ private:
     struct PendingEvent {
         const AnimationEvent* event;
     };
+    struct PendingState {
+        int layer;
+        int state;
+        bool enter;
+    };
 
     void bind();
     void resetLayers();
@@ -156,6 +162,7 @@ private:
     void evaluatePose();
     void runIK();
     void deliverEvents();
+    void deliverStateHooks();
     bool warn() const { return logWarnings; }
 
     std::shared_ptr<const RuntimeAnimatorController> controller_;
@@ -170,6 +177,8 @@ private:
     std::array<Ref<Transform>, kHumanBoneCount> human_{};
     std::vector<Sample> samples_;
     std::vector<PendingEvent> events_;
+    std::vector<PendingState> stateHooks_;
+    std::vector<int> playing_;  // per layer: the state the last step played, for exit hooks
     Vector3 rootDelta_{0, 0, 0};
     Quaternion rootTurn_ = Quat::Identity();
 

@@ -3,7 +3,7 @@
 #include "engine/anim/AnimJson.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 
 #include <map>
 

@@ -2,7 +2,8 @@
 
 #include "engine/anim/AnimJson.h"
 #include "engine/anim/Rig.h"
-#include "engine/platform/Resources.h"
+#include "engine/anim/StateMachineBehaviour.h"
+#include "engine/core/Resources.h"
 
 #include <algorithm>
 #include <map>
@@ -190,6 +191,23 @@ std::shared_ptr<const RuntimeAnimatorController> RuntimeAnimatorController::Pars
                     if (!st.blend.empty() && child.threshold <= st.blend.back().threshold)
                         cp.at("threshold").fail("thresholds must increase from child to child");
                     st.blend.push_back(child);
+                }
+            }
+            if (sj.contains("behaviours")) {
+                Place bp = sp.at("behaviours");
+                const Json& list = sj["behaviours"];
+                if (!list.is_array()) bp.fail("must be an array");
+                for (size_t b = 0; b < list.size(); ++b) {
+                    Place ep = sp.at("behaviours", b);
+                    const Json& bj = list[b];
+                    if (!bj.is_object()) ep.fail("must be an object");
+                    const std::string type = ReadString(Require(bj, "type", ep), ep.at("type"));
+                    Json own = bj;
+                    own.erase("type");
+                    std::string error;
+                    auto made = StateMachineBehaviour::Create(type, own, error);
+                    if (!made) ep.fail(error);
+                    st.behaviours.push_back(std::move(made));
                 }
             }
             layer.states.push_back(std::move(st));

@@ -30,6 +30,8 @@
 
 namespace engine {
 
+class StateMachineBehaviour;
+
 enum class AnimatorControllerParameterType { Float, Int, Bool, Trigger };
 
 struct AnimatorControllerParameter {
@@ -74,6 +76,7 @@ struct AnimatorState {
     int blendParameter = -1;
     float speed = 1;
     int speedParameter = -1;
+    std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours;  // hooks on entering and leaving
 };
 
 struct AnimatorLayer {

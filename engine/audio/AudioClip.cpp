@@ -1,8 +1,9 @@
 #include "engine/audio/AudioClip.h"
+#include "engine/core/JsonGuard.h"
 
 #include "engine/audio/WavFile.h"
 #include "engine/core/ContentError.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 
 #include <map>
 
@@ -54,12 +55,8 @@ AudioClipPtr AudioClip::Find(std::string_view name, std::string& error) {
     try {
         if (Resources::Exists(resource, ".sound.json")) {
             std::string text = Resources::ReadText(resource, ".sound.json");
-            nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
             std::string file = Resources::PathOf(resource, ".sound.json").string();
-            if (j.is_discarded()) {
-                error = file + ": not valid JSON";
-                return nullptr;
-            }
+            nlohmann::json j = ParseJsonGuarded(text, file);
             clip = FromRecipe(std::string(name), j, error);
             if (!clip) error = file + ": " + error;
         } else if (Resources::Exists(resource, ".wav")) {

@@ -1,4 +1,5 @@
 #include "engine/audio/SoundRecipe.h"
+#include "engine/core/JsonGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +34,7 @@ public:
         if (!v.is_number()) return fail(key, "expected a number");
         double d = v.get<double>();
         if (!std::isfinite(d) || d < lo || d > hi)
-            return fail(key, "value " + v.dump() + " is outside [" + Short(lo) + ", " + Short(hi) + "]");
+            return fail(key, "value " + BriefJson(v) + " is outside [" + Short(lo) + ", " + Short(hi) + "]");
         out = static_cast<float>(d);
     }
     void boolean(const char* key, bool& out) {
@@ -69,7 +70,7 @@ bool ParseLayer(const json& j, const std::string& place, SoundLayer& layer, std:
     const json* osc = r.child("oscillator");
     if (!osc) return r.fail("oscillator", "missing (one of sine, square, saw, triangle, noise)"), false;
     if (!osc->is_string() || !Synth::ParseWaveform(osc->get<std::string>(), layer.oscillator))
-        return r.fail("oscillator", "unknown oscillator " + osc->dump() +
+        return r.fail("oscillator", "unknown oscillator " + BriefJson(*osc) +
                                          " (expected sine, square, saw, triangle or noise)"),
                false;
     r.number("frequency", layer.frequency, 1.0f, 20000.0f);

@@ -121,6 +121,7 @@ void TouchButton::OnDisable() {
 // --- the system ------------------------------------------------------------------------------
 
 float GestureSystem::wheelPinchPixels = GestureSystem::kDefaultWheelPinchPixels;
+bool GestureSystem::rightDragSwipe = true;
 
 void GestureSystem::setUiPicker(Picker picker) { UiPicker() = std::move(picker); }
 void GestureSystem::setObjectPicker(Picker picker) { ObjectPicker() = std::move(picker); }
@@ -135,6 +136,7 @@ void GestureSystem::onReset() {
     Buttons().clear();
     Gestures::RemoveAllListeners();
     wheelPinchPixels = kDefaultWheelPinchPixels;
+    rightDragSwipe = true;
 }
 
 void GestureSystem::onInput() {
@@ -305,7 +307,7 @@ void GestureSystem::desktopGestures(size_t fingers) {
     // The right button stands in for two fingers moving together.
     if (Input::GetMouseButtonDown(1))
         rightDrag_ = {-1, mouse, Pick(UiPicker(), mouse), Pick(ObjectPicker(), mouse)};
-    else if (Input::GetMouseButton(1) && moved != Vector2{0.0f, 0.0f} && fingers < 2) {
+    else if (rightDragSwipe && Input::GetMouseButton(1) && moved != Vector2{0.0f, 0.0f} && fingers < 2) {
         Gesture g = base(GestureKind::Swipe, rightDrag_);
         g.position = mouse;
         g.deltaPosition = moved;

@@ -29,6 +29,9 @@ public:
     // Pixels of pinch per wheel notch on desktop; 0 turns the wheel pinch off.
     static constexpr float kDefaultWheelPinchPixels = 40.0f;
     static float wheelPinchPixels;
+    // Whether a right-button drag stands in for a two-finger swipe; a game that gives the right
+    // button its own meaning turns it off.
+    static bool rightDragSwipe;
 
     void onInput() override;
     void onReset() override;

@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/Gamepad.h"
 
 #include <algorithm>
 #include <cctype>
@@ -44,6 +45,15 @@ bool Input::GetMouseButtonDown(int button) {
 }
 bool Input::GetMouseButtonUp(int button) {
     return ValidButton(button) && s_.released[static_cast<size_t>(button)];
+}
+
+bool Input::GetGamepadButton(std::string_view name) { return Holds(s_.padHeld, name); }
+bool Input::GetGamepadButtonDown(std::string_view name) { return Holds(s_.padPressed, name); }
+bool Input::GetGamepadButtonUp(std::string_view name) { return Holds(s_.padReleased, name); }
+float Input::GetGamepadAxis(std::string_view name) {
+    for (size_t i = 0; i < gamepad::kAxes.size(); ++i)
+        if (SameKey(gamepad::kAxes[i], name)) return s_.padAxes[i];
+    return 0.0f;
 }
 
 bool Input::GetKey(std::string_view name) { return Holds(s_.keysHeld, name); }

@@ -35,6 +35,12 @@ public:
     static bool GetKeyDown(std::string_view name);
     static bool GetKeyUp(std::string_view name);
 
+    // Gamepad buttons and axes by name (engine/input/Gamepad.h); an axis no pad moved reads 0.
+    static bool GetGamepadButton(std::string_view name);
+    static bool GetGamepadButtonDown(std::string_view name);
+    static bool GetGamepadButtonUp(std::string_view name);
+    static float GetGamepadAxis(std::string_view name);
+
     // Nothing held, nothing touched (tests and the start of a run).
     static void reset() { s_ = State{}; }
 
@@ -47,6 +53,8 @@ private:
         Vector2 scrollDelta{0.0f, 0.0f};
         std::array<bool, kButtons> held{}, pressed{}, released{};
         std::vector<std::string> keysHeld, keysPressed, keysReleased;  // lower case
+        std::vector<std::string> padHeld, padPressed, padReleased;
+        std::array<float, 6> padAxes{};  // in the order of gamepad::kAxes
     };
     static State s_;
 };

@@ -26,6 +26,11 @@ public:
 
     // Key names as Input reads them ("space", "a", "escape", "left shift"); case does not matter.
     virtual void key(std::string_view name, bool down) = 0;
+
+    // A gamepad's button or axis by its name (engine/input/Gamepad.h); an axis event gives the
+    // axis's new value. Every connected pad feeds the same names.
+    virtual void gamepadButton(std::string_view name, bool down) = 0;
+    virtual void gamepadAxis(std::string_view name, float value) = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/input/InputSystem.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 
 #include <algorithm>
@@ -44,6 +46,27 @@ void InputSystem::key(std::string_view name, bool down) {
     queue_.push_back({Kind::Key, 0, {0.0f, 0.0f}, down, Lower(name)});
 }
 
+void InputSystem::gamepadButton(std::string_view name, bool down) {
+    const std::string lower = Lower(name);
+    if (!gamepad::IsButton(lower)) {
+        Log::WarningF("gamepad: no button is called \"{}\"", name);
+        return;
+    }
+    queue_.push_back({Kind::PadButton, 0, {0.0f, 0.0f}, down, lower});
+}
+void InputSystem::gamepadAxis(std::string_view name, float value) {
+    const std::string lower = Lower(name);
+    if (!gamepad::IsAxis(lower)) {
+        Log::WarningF("gamepad: no axis is called \"{}\"", name);
+        return;
+    }
+    if (!(value == value)) value = 0.0f;  // NaN
+    value = std::clamp(value, gamepad::IsTrigger(lower) ? 0.0f : -1.0f, 1.0f);
+    Event e{Kind::PadAxis, 0, {0.0f, 0.0f}, false, lower};
+    e.value = value;
+    queue_.push_back(std::move(e));
+}
+
 void InputSystem::onInput() {
     beginFrame();
     size_t applied = 0;
@@ -76,6 +99,8 @@ void InputSystem::beginFrame() {
     s.scrollDelta = {0.0f, 0.0f};
     s.keysPressed.clear();
     s.keysReleased.clear();
+    s.padPressed.clear();
+    s.padReleased.clear();
 }
 
 InputSystem::Finger* InputSystem::findFinger(int id) {
@@ -147,7 +172,7 @@ bool InputSystem::apply(const Event& e) {
         (e.down ? s.pressed : s.released)[b] = true;
         if (b == 0) {
             if (e.down && !mouseFinger_ && fingers_.empty()) {
-                mouseFinger_.emplace();
+                mouseFinger_ = Finger{};
                 begin(*mouseFinger_, 0, e.position);
             } else if (!e.down && mouseFinger_) {
                 end(*mouseFinger_, e.position, TouchPhase::Ended);
@@ -156,18 +181,26 @@ bool InputSystem::apply(const Event& e) {
         return true;
     }
     case Kind::Wheel: s.scrollDelta += e.position; return true;
-    case Kind::Key: {
-        if (Contains(s.keysPressed, e.key) || Contains(s.keysReleased, e.key)) return false;
-        const bool held = Contains(s.keysHeld, e.key);
-        if (e.down && !held) {
-            s.keysHeld.push_back(e.key);
-            s.keysPressed.push_back(e.key);
-        } else if (!e.down && held) {
-            std::erase(s.keysHeld, e.key);
-            s.keysReleased.push_back(e.key);
-        }
+    case Kind::Key: return press(s.keysHeld, s.keysPressed, s.keysReleased, e);
+    case Kind::PadButton: return press(s.padHeld, s.padPressed, s.padReleased, e);
+    case Kind::PadAxis:
+        for (size_t i = 0; i < gamepad::kAxes.size(); ++i)
+            if (gamepad::kAxes[i] == e.key) s.padAxes[i] = e.value;
         return true;
     }
+    return true;
+}
+
+bool InputSystem::press(std::vector<std::string>& held, std::vector<std::string>& pressed,
+                        std::vector<std::string>& released, const Event& e) {
+    if (Contains(pressed, e.key) || Contains(released, e.key)) return false;
+    const bool isHeld = Contains(held, e.key);
+    if (e.down && !isHeld) {
+        held.push_back(e.key);
+        pressed.push_back(e.key);
+    } else if (!e.down && isHeld) {
+        std::erase(held, e.key);
+        released.push_back(e.key);
     }
     return true;
 }

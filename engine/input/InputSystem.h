@@ -33,6 +33,9 @@ public:
     void mouseButton(int button, bool down, Vector2 position) override;
     void mouseWheel(Vector2 delta) override;
     void key(std::string_view name, bool down) override;
+    // Unknown names are dropped (logged once per name); axis values are clamped to their range.
+    void gamepadButton(std::string_view name, bool down) override;
+    void gamepadAxis(std::string_view name, float value) override;
 
     void onInput() override;
     void onReset() override;
@@ -48,14 +51,17 @@ private:
         MouseMove,
         MouseButton,
         Wheel,
-        Key
+        Key,
+        PadButton,
+        PadAxis
     };
     struct Event {
         Kind kind;
         int id = 0;  // finger or button
         Vector2 position{0.0f, 0.0f};
         bool down = false;
-        std::string key;
+        std::string key;  // key or gamepad button name
+        float value = 0.0f;  // gamepad axis
     };
     struct Finger {
         Touch touch;
@@ -65,6 +71,9 @@ private:
     void beginFrame();
     bool apply(const Event& e);  // false: the event has to wait for the next frame
     void endFrame();
+    // A key or gamepad button going down or up; false when it already changed this frame.
+    static bool press(std::vector<std::string>& held, std::vector<std::string>& pressed,
+                      std::vector<std::string>& released, const Event& e);
     void begin(Finger& f, int id, Vector2 position);
     void end(Finger& f, Vector2 position, TouchPhase phase);
     Finger* findFinger(int id);

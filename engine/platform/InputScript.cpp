@@ -1,6 +1,8 @@
 #include "engine/platform/InputScript.h"
 
 #include "engine/core/ContentError.h"
+#include "engine/core/JsonGuard.h"
+#include "engine/input/Gamepad.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -33,6 +35,8 @@ const TypeEntry kTypes[] = {
     {"tapUI", InputScript::Type::TapUI, {"path", "finger"}},
     {"aim", InputScript::Type::Aim, {"target"}},
     {"wheel", InputScript::Type::Wheel, {"x", "y"}},
+    {"mouse", InputScript::Type::Mouse, {"button", "action", "x", "y"}},
+    {"gamepad", InputScript::Type::Gamepad, {"button", "axis", "action", "value"}},
 };
 
 std::string_view KindOf(const json& v) {
@@ -45,6 +49,30 @@ std::string_view KindOf(const json& v) {
     case json::value_t::number_float: return "a fractional number";
     default: return "a number";
     }
+}
+
+// The names the desktop window reports (lower case), so a script key is one a player can press.
+bool IsKeyName(std::string_view name) {
+    static const std::string_view kNamed[] = {
+        "space", "escape", "return", "tab", "backspace", "delete", "insert", "home", "end", "page up",
+        "page down", "up", "down", "left", "right", "left shift", "right shift", "left ctrl", "right ctrl",
+        "left alt", "right alt", "left gui", "right gui", "caps lock", "keypad enter", "keypad +",
+        "keypad -", "keypad *", "keypad /", "keypad .", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9",
+        "f10", "f11", "f12"};
+    if (name.size() == 1) {
+        const unsigned char c = static_cast<unsigned char>(name[0]);
+        return c > 0x20 && c < 0x7F && !(c >= 'A' && c <= 'Z');
+    }
+    if (name.size() == 8 && name.substr(0, 7) == "keypad " && name[7] >= '0' && name[7] <= '9') return true;
+    for (std::string_view k : kNamed)
+        if (name == k) return true;
+    return false;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
 }
 
 // Reads the fields of one event; every problem names the file and "events[i].field".
@@ -162,7 +190,7 @@ InputScript::Event ReadEvent(const std::string& file, size_t index, const json& 
     if (!entry)
         r.fail("type",
                fmt::format(
-                   "unknown event type \"{}\" (known: tap, touch, drag, pinch, key, tapUI, aim, wheel)",
+                   "unknown event type \"{}\" (known: tap, touch, drag, pinch, key, tapUI, aim, wheel, mouse, gamepad)",
                    typeName));
 
     for (const auto& [field, value] : object.items()) {
@@ -237,7 +265,11 @@ InputScript::Event ReadEvent(const std::string& file, size_t index, const json& 
         break;
     }
     case InputScript::Type::Key:
-        e.key = r.text("key", 32);
+        e.key = Lower(r.text("key", 32));
+        if (!IsKeyName(e.key))
+            r.fail("key", fmt::format("{} is not a key name (a letter, a digit, space, escape, return, "
+                                      "tab, up, down, left, right, left shift, f1...)",
+                                      QuoteExcerpt(e.key, 32)));
         e.action = r.choice<A>("action", {{"down", A::Down}, {"up", A::Up}, {"press", A::Press}});
         break;
     case InputScript::Type::TapUI:
@@ -254,45 +286,43 @@ InputScript::Event ReadEvent(const std::string& file, size_t index, const json& 
         e.wheel = {static_cast<float>(x), static_cast<float>(y)};
         break;
     }
+    case InputScript::Type::Mouse:
+        e.action = r.choice<A>("action", {{"down", A::Down}, {"move", A::Move}, {"up", A::Up}, {"press", A::Press}});
+        e.point = r.xy();
+        if (e.action == A::Move) {
+            if (r.has("button")) r.fail("button", "a move names no button");
+        } else {
+            e.button = r.choice<int>("button", {{"left", 0}, {"right", 1}, {"middle", 2}});
+        }
+        break;
+    case InputScript::Type::Gamepad: {
+        if (r.has("button") == r.has("axis")) r.fail("", "give either 'button' or 'axis'");
+        if (r.has("button")) {
+            e.key = r.text("button", 32);
+            if (!gamepad::IsButton(e.key))
+                r.fail("button", fmt::format("\"{}\" is not a gamepad button (a, b, x, y, back, guide, start, "
+                                             "leftstick, rightstick, leftshoulder, rightshoulder, dpup, dpdown, "
+                                             "dpleft, dpright)",
+                                             e.key));
+            if (r.has("value")) r.fail("value", "a button takes an 'action', not a value");
+            e.action = r.choice<A>("action", {{"down", A::Down}, {"up", A::Up}, {"press", A::Press}});
+        } else {
+            e.key = r.text("axis", 32);
+            if (!gamepad::IsAxis(e.key))
+                r.fail("axis", fmt::format("\"{}\" is not a gamepad axis (leftx, lefty, rightx, righty, "
+                                           "lefttrigger, righttrigger)",
+                                           e.key));
+            if (r.has("action")) r.fail("action", "an axis takes a 'value', not an action");
+            const double v = r.number("value");
+            const double low = gamepad::IsTrigger(e.key) ? 0.0 : -1.0;
+            if (v < low || v > 1.0) r.fail("value", fmt::format("must be between {} and 1, not {}", low, v));
+            e.axis = true;
+            e.value = static_cast<float>(v);
+        }
+        break;
+    }
     }
     return e;
-}
-
-// Counts brackets outside strings; the text need not be valid JSON.
-bool NestingDeeperThan(std::string_view text, int limit) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
-
-// 1-based line and column of a byte offset.
-std::pair<size_t, size_t> LineColumn(std::string_view text, size_t offset) {
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return {line, column};
 }
 
 InputScript::UiPointResolver& UiResolver() {
@@ -313,23 +343,7 @@ InputScript InputScript::Parse(std::string_view text, const std::string& fileNam
 
     // Nesting is capped so a hostile file cannot exhaust the stack. (nlohmann's parser callback
     // would do it too, but it makes parsing quadratic in the number of array elements.)
-    if (NestingDeeperThan(text, kMaxDepth))
-        throw ContentError(fileName, "", fmt::format("nested deeper than {} levels", kMaxDepth));
-    json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        // nlohmann counts the byte it stopped at from 1.
-        auto [line, column] = LineColumn(text, e.byte > 0 ? e.byte - 1 : 0);
-        std::string why = e.what();
-        if (auto p = why.find("syntax error"); p != std::string::npos) why = why.substr(p);
-        throw ContentError(fileName, fmt::format("line {}, column {}", line, column), why);
-    } catch (const json::exception& e) {
-        // Numbers too large for a double end up here.
-        std::string why = e.what();
-        if (auto p = why.find("] "); p != std::string::npos) why = why.substr(p + 2);
-        throw ContentError(fileName, "", why);
-    }
+    const json root = ParseJsonGuarded(text, fileName, {kMaxFileBytes, kMaxDepth});
 
     if (!root.is_object())
         throw ContentError(fileName, "", fmt::format("must be an object, not {}", KindOf(root)));

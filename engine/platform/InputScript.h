@@ -1,6 +1,6 @@
 #pragma once
-// A scripted run's input (--input FILE): timed touches, taps, drags, pinches, keys, taps on a UI
-// object and aims at a world object, read from JSON (format in docs/input-scripts.md). Parsing is
+// A scripted run's input (--input FILE): timed touches, taps, drags, pinches, keys, mouse buttons,
+// gamepad buttons and axes, taps on a UI object and aims at a world object, read from JSON (format in docs/input-scripts.md). Parsing is
 // strict: anything unexpected is a ContentError naming the file and the place ("events[3].x").
 // ScriptedInput plays the result into an InputFeed.
 
@@ -27,8 +27,8 @@ public:
     static constexpr double kMaxTurn = 3600.0;     // degrees of one pinch
     static constexpr double kMaxWheel = 1000.0;    // notches of one wheel event
 
-    enum class Type { Tap, Touch, Drag, Pinch, Key, TapUI, Aim, Wheel };
-    enum class Action { Down, Move, Up, Press };  // touch phases and key actions
+    enum class Type { Tap, Touch, Drag, Pinch, Key, TapUI, Aim, Wheel, Mouse, Gamepad };
+    enum class Action { Down, Move, Up, Press };  // touch phases, key, mouse and pad actions
 
     struct Event {
         Type type = Type::Tap;
@@ -47,7 +47,10 @@ public:
         float turn = 0.0f;          // pinch: degrees the fingers turn about it, anticlockwise
         Vector2 wheel{0.0f, 0.0f};  // wheel: notches (y: away from the user is positive)
         int frames = 1;    // drag and pinch
-        std::string key;   // key name
+        std::string key;   // key name; gamepad button or axis name
+        int button = 0;    // mouse: 0 left, 1 right, 2 middle
+        bool axis = false; // gamepad: `key` names an axis set to `value`
+        float value = 0.0f;
         std::string path;  // tapUI: UI object path; aim: world object path
     };
 

@@ -70,6 +70,12 @@ void ScriptedInput::onInput() {
         case Action::Kind::Up: feed_.fingerUp(a.finger, a.position); break;
         case Action::Kind::KeyDown: feed_.key(a.key, true); break;
         case Action::Kind::KeyUp: feed_.key(a.key, false); break;
+        case Action::Kind::MouseDown: feed_.mouseButton(a.button, true, a.position); break;
+        case Action::Kind::MouseUp: feed_.mouseButton(a.button, false, a.position); break;
+        case Action::Kind::MouseMove: feed_.mouseMove(a.position); break;
+        case Action::Kind::PadDown: feed_.gamepadButton(a.key, true); break;
+        case Action::Kind::PadUp: feed_.gamepadButton(a.key, false); break;
+        case Action::Kind::PadAxis: feed_.gamepadAxis(a.key, a.value); break;
         }
     }
     actions_.erase(actions_.begin(), end);
@@ -147,6 +153,36 @@ void ScriptedInput::fire(const InputScript::Event& e) {
         break;
     }
     case InputScript::Type::Wheel: feed_.mouseWheel(e.wheel); break;
+    case InputScript::Type::Mouse: {
+        Action a{K::MouseMove, 0, e.point};
+        a.button = e.button;
+        if (e.action == A::Move) {
+            schedule(frame_, a);
+            break;
+        }
+        a.kind = e.action == A::Up ? K::MouseUp : K::MouseDown;
+        schedule(frame_, a);
+        if (e.action == A::Press) {
+            a.kind = K::MouseUp;
+            schedule(frame_ + 1, a);
+        }
+        break;
+    }
+    case InputScript::Type::Gamepad: {
+        Action a{K::PadAxis, 0, {}, e.key};
+        if (e.axis) {
+            a.value = e.value;
+            schedule(frame_, a);
+            break;
+        }
+        a.kind = e.action == A::Up ? K::PadUp : K::PadDown;
+        schedule(frame_, a);
+        if (e.action == A::Press) {
+            a.kind = K::PadUp;
+            schedule(frame_ + 1, a);
+        }
+        break;
+    }
     case InputScript::Type::Aim: {
         const auto& aim = InputScript::aimHandler();
         if (!aim)

@@ -1,7 +1,8 @@
 #include "engine/render/BodyParts.h"
+#include "engine/core/JsonGuard.h"
 
 #include "engine/core/ContentError.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,8 +29,7 @@ Vector3 ReadVec3(const nlohmann::json& part, const char* key, Vector3 fallback, 
 }  // namespace
 
 std::shared_ptr<BodyParts> BodyParts::FromJson(const std::string& text, const std::string& file, const std::string& name) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) throw ContentError(file, "", "not valid JSON");
+    nlohmann::json doc = ParseJsonGuarded(text, file);
     if (!doc.is_object() || !doc.contains("parts") || !doc["parts"].is_array())
         throw ContentError(file, "parts", "must be an array of parts");
     auto set = std::make_shared<BodyParts>(name);

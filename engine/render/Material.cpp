@@ -1,8 +1,9 @@
 #include "engine/render/Material.h"
+#include "engine/core/JsonGuard.h"
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 
 #include <nlohmann/json.hpp>
 
@@ -86,8 +87,7 @@ void Material::CopyPropertiesFromMaterial(const Material& other) {
 }
 
 std::shared_ptr<Material> Material::FromJson(const std::string& text, const std::string& file, const std::string& name) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) throw ContentError(file, "", "not valid JSON");
+    nlohmann::json doc = ParseJsonGuarded(text, file);
     if (!doc.is_object()) throw ContentError(file, "", "must be a JSON object");
     auto m = std::make_shared<Material>(name);
     for (auto it = doc.begin(); it != doc.end(); ++it) {

@@ -1,7 +1,8 @@
 #include "engine/render/Mesh.h"
+#include "engine/core/JsonGuard.h"
 
 #include "engine/core/ContentError.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "engine/render/Primitives.h"
 
 #include <nlohmann/json.hpp>
@@ -101,8 +102,7 @@ std::string Mesh::validate() const {
 }
 
 std::shared_ptr<Mesh> Mesh::FromJson(const std::string& text, const std::string& file, const std::string& name) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) throw ContentError(file, "", "not valid JSON");
+    nlohmann::json doc = ParseJsonGuarded(text, file);
     if (!doc.is_object()) throw ContentError(file, "", "must be a JSON object");
     auto mesh = std::make_shared<Mesh>(name);
     auto p = Numbers(doc, "positions", 3, file, true);

@@ -1,7 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/core/ContentError.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 
 #include <stb/stb_image.h>
 

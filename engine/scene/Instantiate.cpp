@@ -46,8 +46,11 @@ GameObject* Place(std::unique_ptr<GameObject> copy, Transform* parent) {
 std::unique_ptr<GameObject> CloneDetached(const GameObject& original, CopyContext& ctx) {
     Pairs pairs;
     auto copy = CloneStructure(original, ctx, pairs);
-    for (auto [from, to] : pairs)
+    for (const auto& pair : pairs) {
+        const Component* from = pair.first;
+        Component* to = pair.second;
         from->typeInfo().forEachField([&](const FieldInfo& f) { f.copy(*from, *to, ctx); });
+    }
     return copy;
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/ContentError.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "engine/scene/SceneFile.h"
 
 #include <map>

@@ -1,8 +1,11 @@
 #include "engine/scene/Reflect.h"
 
+#include "engine/core/JsonGuard.h"
 #include "engine/scene/Prefabs.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -43,13 +46,21 @@ namespace detail {
 
 void WrongType(ReadContext& ctx, const Json& v, std::string_view expected) {
     std::string got = v.is_null() ? "null" : std::string(v.type_name());
-    ctx.fail("expected " + std::string(expected) + ", got " + got + " " + v.dump());
+    ctx.fail("expected " + std::string(expected) + ", got " + got + " " + BriefJson(v));
+}
+
+int ReadId(const Json& v, ReadContext& ctx, std::string_view what) {
+    if (!v.is_number_integer()) WrongType(ctx, v, what);
+    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)
+                               : (v.get<std::int64_t>() < INT32_MIN || v.get<std::int64_t>() > INT32_MAX))
+        ctx.fail(std::string(what) + " " + v.dump() + " does not fit in 32 bits");
+    return static_cast<int>(v.get<std::int64_t>());
 }
 
 float ReadFloat(const Json& v, ReadContext& ctx) {
     if (!v.is_number()) WrongType(ctx, v, "number");
     double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 3.4e38) ctx.fail("number " + v.dump() + " is not a finite float");
+    if (!std::isfinite(d) || std::fabs(d) > 3.4e38) ctx.fail("number " + BriefJson(v) + " is not a finite float");
     return static_cast<float>(d);
 }
 
@@ -63,13 +74,12 @@ std::vector<float> ReadFloats(const Json& v, size_t n, ReadContext& ctx, std::st
 
 Object* ResolveRef(const Json& v, ReadContext& ctx, const TypeInfo* want, bool wantGameObject, bool wantTransform) {
     const Json& id = v.at("ref");
-    if (!id.is_number_integer()) WrongType(ctx, id, "object id");
-    GameObject* g = ctx.objectById(id.get<int>());
+    GameObject* g = ctx.objectById(ReadId(id, ctx, "object id"));
     if (!g) ctx.fail("dangling reference: no object with id " + id.dump() + " in this file");
     if (auto c = v.find("component"); c != v.end()) {
         if (!c->is_string()) WrongType(ctx, *c, "component type name");
         const TypeInfo* t = TypeRegistry::instance().find(c->get<std::string>());
-        if (!t) ctx.fail("unknown component type \"" + c->get<std::string>() + "\"");
+        if (!t) ctx.fail("unknown component type " + QuoteExcerpt(c->get<std::string>()));
         Component* comp = g->GetComponent(*t);
         if (!comp) ctx.fail("object " + id.dump() + " has no " + t->name);
         return comp;

@@ -17,6 +17,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonGuard.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
@@ -109,6 +110,8 @@ struct FieldTraits;  // specialise for a new field type: kind(), read(), write()
 
 namespace detail {
 [[noreturn]] void WrongType(ReadContext& ctx, const Json& v, std::string_view expected);
+// A file id: an integer that fits in 32 bits, or a message naming the value.
+int ReadId(const Json& v, ReadContext& ctx, std::string_view what);
 float ReadFloat(const Json& v, ReadContext& ctx);
 std::vector<float> ReadFloats(const Json& v, size_t n, ReadContext& ctx, std::string_view kind);
 Object* ResolveRef(const Json& v, ReadContext& ctx, const TypeInfo* want, bool wantGameObject, bool wantTransform);
@@ -281,7 +284,7 @@ struct FieldTraits<Ref<T>> {
             if constexpr (!kObject && !kTransform) want = &TypeOf<T>();
             Object* o = detail::ResolveRef(copyOfV, c, want, kObject, kTransform);
             *slot = dynamic_cast<T*>(o);
-            if (!*slot) c.fail("reference " + copyOfV.dump() + " is not a " + ShortTypeName(typeid(T)));
+            if (!*slot) c.fail("reference " + BriefJson(copyOfV) + " is not a " + ShortTypeName(typeid(T)));
         });
     }
     static void write(const Ref<T>& v, Json& out, WriteContext&) { out = detail::RefToJson(v.get()); }

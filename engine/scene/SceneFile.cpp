@@ -1,5 +1,6 @@
 #include "engine/scene/SceneFile.h"
 
+#include "engine/core/JsonGuard.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Prefabs.h"
 #include "engine/scene/Reflect.h"
@@ -29,7 +30,7 @@ public:
         std::string name = str(n, "name", "");
         if (!name.empty()) ctx_.setObjectPath(parentPath.empty() ? name : parentPath + "/" + name);
         for (auto it = n.begin(); it != n.end(); ++it)
-            if (!kKeys.count(it.key())) ctx_.fail("unknown key \"" + it.key() + "\"");
+            if (!kKeys.count(it.key())) ctx_.fail("unknown key " + QuoteExcerpt(it.key()));
 
         std::unique_ptr<GameObject> g;
         if (n.contains("prefab")) {
@@ -45,8 +46,7 @@ public:
         ctx_.setObjectPath(path);
 
         if (n.contains("id")) {
-            if (!n["id"].is_number_integer()) detail::WrongType(ctx_, n["id"], "integer id");
-            ctx_.addId(n["id"].get<int>(), g.get());
+            ctx_.addId(detail::ReadId(n["id"], ctx_, "integer id"), g.get());
         }
         if (n.contains("tag")) g->setTag(str(n, "tag", "Untagged"));
         if (n.contains("layer")) {
@@ -176,31 +176,15 @@ private:
     size_t count_ = 0;
 };
 
-std::string Position(const std::string& text, size_t byte) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') ++line, col = 1;
-        else ++col;
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
-
 }  // namespace
 
 std::vector<std::unique_ptr<GameObject>> ReadObjectFile(const std::string& text, const std::string& fileLabel) {
-    Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
-        throw ContentError(fileLabel, Position(text, e.byte == 0 ? 0 : e.byte - 1), what);
-    }
+    const Json doc = ParseJsonGuarded(text, fileLabel);
     ReadContext ctx(fileLabel);
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         ctx.fail("expected {\"objects\": [...]}");
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "objects") ctx.fail("unknown key \"" + it.key() + "\"");
+        if (it.key() != "objects") ctx.fail("unknown key " + QuoteExcerpt(it.key()));
     Reader reader(ctx);
     std::vector<std::unique_ptr<GameObject>> roots;
     for (const auto& n : doc["objects"]) roots.push_back(reader.node(n, "", 0));

@@ -1,8 +1,9 @@
 #include "game/data/GameData.h"
+#include "engine/core/JsonGuard.h"
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "game/data/MinigunData.h"
 #include "game/data/PistolData.h"
 #include "game/data/RifleData.h"
@@ -20,8 +21,7 @@ namespace {
 using Json = nlohmann::json;
 
 Json ParseFile(std::string_view text, const std::string& file) {
-    Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) throw engine::ContentError(file, "", "not valid JSON");
+    Json doc = engine::ParseJsonGuarded(text, file);
     if (!doc.is_object()) throw engine::ContentError(file, "", "must be a JSON object");
     return doc;
 }

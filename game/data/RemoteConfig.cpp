@@ -1,8 +1,9 @@
 #include "game/data/RemoteConfig.h"
+#include "engine/core/JsonGuard.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "game/common/InUpdateEventExecutor.h"
 #include "game/data/TableManager.h"
 
@@ -17,28 +18,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-// nlohmann's parser recurses once per nesting level; a hostile answer could nest deep enough to
-// exhaust the stack, so anything nested deeper than a configuration ever is gets refused first.
+// Nothing is nested deeper than a configuration ever is: deeper answers are refused before the
+// parse (the shared guard).
 constexpr int kMaxNesting = 32;
-
-bool NestedTooDeep(std::string_view text) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxNesting) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
 
 bool IsPlainName(const std::string& name) {
     if (name.empty() || name.size() > 64) return false;
@@ -129,7 +111,8 @@ void RemoteConfig::SetResetAdCoolTime(std::function<void()> reset) { resetAdCool
 void RemoteConfig::LoadHostFromSettings() {
     hostLoaded = true;
     try {
-        const Json settings = Json::parse(engine::Resources::ReadText("config/settings", ".json"));
+        const Json settings =
+            engine::ParseJsonGuarded(engine::Resources::ReadText("config/settings", ".json"), "config/settings.json");
         auto it = settings.find("configHost");
         if (it != settings.end() && it->is_string()) {
             host = it->get<std::string>();
@@ -239,10 +222,9 @@ void RemoteConfig::ConfigDownloadStringCompleted(const engine::HttpResult& resul
 
 std::optional<RemoteConfig::ConfigData> RemoteConfig::ParseConfig(std::string_view text) {
     const char* const kept = "; the defaults stay";
-    if (NestedTooDeep(text)) {
-        engine::Log::Warning(fmt::format("RemoteConfig: the configuration document nests deeper than "
-                                         "{} levels{}",
-                                         kMaxNesting, kept));
+    if (auto bad = engine::CheckJsonLimits(text, {engine::JsonLimits{}.maxBytes, kMaxNesting})) {
+        engine::Log::Warning(fmt::format("RemoteConfig: the configuration document is refused: {}{}",
+                                         bad->problem, kept));
         return std::nullopt;
     }
     const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
@@ -262,13 +244,13 @@ std::optional<RemoteConfig::ConfigData> RemoteConfig::ParseConfig(std::string_vi
             data.CoolTime = static_cast<float>(value);
         } else {
             engine::Log::Warning("RemoteConfig: \"CoolTime\" must be a number of seconds from 0 to "
-                                 "1000000, not " + Quoted(it->dump()) + "; it stays " +
+                                 "1000000, not " + engine::BriefJson(*it, 80) + "; it stays " +
                                  fmt::format("{}", data.CoolTime));
         }
     }
     if (auto it = doc.find("StageTable"); it != doc.end()) {
         if (!it->is_string()) {
-            engine::Log::Warning("RemoteConfig: \"StageTable\" must be a string, not " + Quoted(it->dump()) +
+            engine::Log::Warning("RemoteConfig: \"StageTable\" must be a string, not " + engine::BriefJson(*it, 80) +
                                  "; it stays \"" + data.StageTable + "\"");
         } else if (const std::string name = it->get<std::string>(); !IsBuiltInStageTable(name)) {
             engine::Log::Warning("RemoteConfig: \"StageTable\" " + Quoted(name) +

@@ -1,5 +1,7 @@
 #include "game/data/SaveJson.h"
 
+#include "engine/core/JsonGuard.h"
+
 #include "game/data/SaveRecords.h"
 #include "game/data/TovelFunc.h"
 
@@ -182,12 +184,14 @@ Result<T> RecordFromJson(const Json& fields) {
         T::Fields());
     if (failed) return *failed;
     if (known != fields.size()) {
-        for (const auto& [name, value] : fields.items()) {
+        for (const auto& item : fields.items()) {
+            const std::string& name = item.key();
             bool isField = false;
             std::apply([&](const auto&... f) { isField = ((name == f.name) || ...); }, T::Fields());
             if (!isField) {
                 return MakeError(ErrorCode::NoSuchMember,
-                                 fmt::format("fields.{} is not a member of {}", name,
+                                 fmt::format("fields.{} is not a member of {}",
+                                             name.size() > 64 ? engine::QuoteExcerpt(name, 64) : name,
                                              T::kClassName));
             }
         }
@@ -243,7 +247,7 @@ Status SaveJson::WriteFile(const Json& json, const std::string& filePath) {
     for (const auto& [key, value] : json.items()) {
         if (key != "class" && key != "fields") {
             return MakeError(ErrorCode::NoSuchMember,
-                             fmt::format("{} is not a key of a save (class, fields)", key));
+                             fmt::format("{} is not a key of a save (class, fields)", engine::QuoteExcerpt(key)));
         }
     }
     auto c = json.find("class");
@@ -267,7 +271,7 @@ Status SaveJson::WriteFile(const Json& json, const std::string& filePath) {
     });
     if (!written) {
         return MakeError(ErrorCode::WrongKind,
-                         fmt::format("class {} is none of {}", className, RecordNames()));
+                         fmt::format("class {} is none of {}", engine::QuoteExcerpt(className), RecordNames()));
     }
     return *written;
 }

@@ -6,17 +6,11 @@
 #include "game/data/LocalFile.h"
 #include "game/data/TableManager.h"
 
-#include "game/world/HPBox.h"
-
-#include <glm/geometric.hpp>
-
 #include <string>
 
 using namespace engine;
 
 namespace {
-
-bool IsActive(const Component* c) { return c && c->gameObject()->activeSelf(); }
 
 // Every child of "Stages", inactive ones included.
 template <class Fn>
@@ -32,47 +26,13 @@ void ForEachStageChild(Fn&& fn) {
 
 }  // namespace
 
-HPBox* Stage::GetBottomHPBox() const {
-    for (const Ref<HPBox>& box : hpBoxs)
-        if (IsActive(box.get())) return box.get();
-    return nullptr;
-}
-
-int Stage::GetHPBoxPoint() const {
-    int sum = 0;
-    for (const Ref<HPBox>& box : hpBoxs)
-        if (IsActive(box.get())) sum += box->health;
-    for (const Ref<CastleHitObject>& c : castleHitObjects)
-        if (IsActive(c.get())) sum += c->health;
-    return sum;
-}
-
-bool Stage::IsLiveCastleHitObjects() const {
-    for (const Ref<CastleHitObject>& c : castleHitObjects)
-        if (IsActive(c.get())) return true;
-    return false;
-}
-
-CastleHitObject* Stage::GetNearCastleHitObject(Vector3 pos) const {
-    CastleHitObject* best = nullptr;
-    float bestDistance = 99999.0f;
-    for (const Ref<CastleHitObject>& c : castleHitObjects) {
-        if (!IsActive(c.get())) continue;
-        const float d = glm::distance(c->transform()->position(), pos);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = c.get();
-        }
-    }
-    return best;
-}
-
 Stage* StageManager::Initialized() {
     point = 0;
     // A stage scene started directly has not been through the loading scene.
     if (TableManager* tables = TableManager::Instance()) tables->Initialized();
     if (LocalFile* file = LocalFile::Instance()) {
         if (!file->IsStageSaveDataLoaded) file->Initialized();
+        if (TableManager* tables = TableManager::Instance()) file->RepairSceneStage(tables->StageKeys());
         rankStage = file->StageSaveData.rankStage;
         sceneStage = file->StageSaveData.sceneStage;
     }

@@ -5,46 +5,8 @@
 // Every stage scene holds a "Stages" object whose children are the authored stages, named as in
 // the table's "Stage" column; the one for the current scene stage is active, the others not.
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/math/Vector.h"
 #include "game/common/Singleton.h"
-
-#include <vector>
-
-namespace engine {
-class Transform;
-}
-class CastleHitObject;
-class HPBox;
-class WeaponData;
-
-// One authored stage: its camera points, its weapons for this play, its time limit, its boxes
-// with hit points and its castle targets.
-class Stage : public engine::Behaviour {
-public:
-    engine::Ref<engine::Transform> startSpot;
-    engine::Ref<engine::Transform> lastDanceCameraTrans;
-    engine::Ref<engine::Transform> zoomCameraTrans;
-    engine::Ref<engine::Transform> attachCameraTrans;
-    engine::Ref<engine::Transform> secondCameraTrans;
-    engine::Ref<engine::Transform> battlefieldTrans;
-    engine::Ref<engine::Transform> inventoryCameraTrans;
-    // Chosen at avatar creation from the catalogue, which outlives every stage.
-    const WeaponData* mainWeaponData = nullptr;
-    const WeaponData* bonusWeaponData = nullptr;
-    float playTime = -1.0f;  // seconds; 0 or less: no limit
-    std::vector<engine::Ref<HPBox>> hpBoxs;
-    std::vector<engine::Ref<CastleHitObject>> castleHitObjects;
-
-    const WeaponData* MainWeaponData() const { return mainWeaponData; }
-    const WeaponData* BonusWeaponData() const { return bonusWeaponData; }
-
-    HPBox* GetBottomHPBox() const;
-    int GetHPBoxPoint() const;
-    bool IsLiveCastleHitObjects() const;
-    CastleHitObject* GetNearCastleHitObject(engine::Vector3 pos) const;
-};
+#include "game/data/Stage.h"
 
 class StageManager : public Singleton<StageManager> {
 public:

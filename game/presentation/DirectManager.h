@@ -1,42 +1,59 @@
 #pragma once
-// The decisive-shot cinematic. Until it is built it never runs: `Active` hands the bullet to its
-// callback at once, so the shot still lands.
+// The stage's two camera cinematics. The last direct follows the shot that leaves no enemy alive:
+// a projectile flies to the farthest character hit while the camera, detached from the rig,
+// chases it; characters the shot went through react as it passes them, the first pass slowing
+// the chase to a crawl for a second; then the shot's callback runs. The failed direct glides to
+// a climber that reached the goal and ends the stage as lost.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "game/stage/HitData.h"
+#include "engine/routine/Routine.h"
+#include "game/presentation/LastDanceManager.h"
+#include "game/world/HitData.h"
 
 #include <functional>
 #include <vector>
 
 namespace engine {
 class Camera;
-}
+class GameObject;
+}  // namespace engine
 class Actor;
 class Enemy;
 
 class DirectManager : public engine::Behaviour {
 public:
     inline static engine::Ref<DirectManager> Instance;
-    // True while the cinematic runs.
+    // True exactly while a last direct's actor list is set (polled by everything that holds
+    // still meanwhile).
     inline static bool IsLastDirect = false;
 
+    engine::Ref<engine::GameObject> projectilePrefab;
+    float cameraMoveTime = 1.5f;
+    engine::Ref<engine::Camera> activeCamera;
+    HitData hitData;
+    std::vector<engine::Ref<Actor>> actors;
+    std::function<void(const HitData&)> call;
+    float scaleTime = 1.0f;
+    bool slowFlag = false;
+    // What the last chase did (read by the dump and the tests).
+    int slowMotions = 0;
+    float chaseFrameTime = 0.0f;  // frame time the last chase lasted
+
     void Awake() override { Instance = this; }
-    void OnDestroy() override { IsLastDirect = false; }
+    void OnDestroy() override;
 
     void Active(const std::vector<Actor*>& actors, engine::Camera* camera, const HitData& hit,
                 const std::function<void(const HitData&)>& onBulletHit);
-    // A climber reached the goal with nothing left to defend. Until the cinematic is built it
-    // goes straight to its end: the stage is lost.
     void ActiveFailedDirect(engine::Camera* camera, Enemy* target);
-};
 
-// The victory dance. Until it is built it ends as soon as it starts.
-class LastDanceManager : public engine::Behaviour {
-public:
-    inline static engine::Ref<LastDanceManager> Instance;
-    bool IsLastDance = false;
+    // The chase length in use: `cameraMoveTime`, at most 0.5 s with reduced motion.
+    float ChaseTime() const;
 
-    void Awake() override { Instance = this; }
-    void Active(engine::GameObject*, engine::Camera*, engine::Transform*) { IsLastDance = false; }
+private:
+    engine::Routine DirectMovement();
+    engine::Routine RunMovementCamera(engine::Ref<engine::GameObject> projectile);
+    engine::Routine RunScaleTime();
+    engine::Routine RunLastFailedDirect(engine::Ref<Enemy> target);
+    engine::Routine RunMovementFailedCamera(engine::Ref<Enemy> target, float time);
 };

@@ -12,7 +12,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/routine/Routine.h"
-#include "game/stage/HitData.h"
+#include "game/world/HitData.h"
 
 #include <memory>
 #include <string>
@@ -34,6 +34,7 @@ class Enemy;
 class GameController;
 class GameData;
 class GameUI;
+class SkinData;
 class Stage;
 class StaticObject;
 class WeaponData;
@@ -83,6 +84,8 @@ public:
     engine::Ref<engine::GameObject> userActor;
     bool isPaused = false;
     bool IsGameFinished = false;
+    // How the stage ended: -1 still playing, 0 failed, 1 cleared (the bot's report reads it).
+    int lastGameResult = -1;
     engine::Ref<engine::ParticleSystem> userAuraPS;
     engine::Vector3 preCameraPos{0, 0, 0};
     engine::Quaternion preCameraRot = engine::Quat::Identity();
@@ -126,16 +129,37 @@ public:
     Actor* GetNearNPC(const Actor* actor) const;
     void PreRunLastShot();
 
+    // --- cinematics ---
+    // A cinematic takes the view: play pauses, the AI and the controller stop, the HUD steps aside.
+    void OnDirectMode();
+    void OnLastDanceMode();
+    void EnableMangaFlashFilter(bool enable);
+    void EnableRadialBlurFilter(bool enable);
+    // Stays off while the decisive-shot cinematic runs.
+    void EnableRanbowFilter(bool enable);
+    void EnableUserAura(bool enable);
+
     // --- camera staging and the avatar ---
     void SetupCameraPosition();
     void EnableOutline(bool enable);
     void CreateUserAvatar(const std::string& skinName);
+    // The inventory's preview on the avatar: weapon in the hands, dance and idle poses.
+    void SetBasePlayerWeapon(const std::string& name);
+    void BasePlayerDanceAnimation(const std::string& name);
+    void BasePlayerIdleAnimation();
+    std::string basePlayerWeapon;  // the weapon the avatar holds (set by the inventory)
     void UseActorQuick180Turn(bool forward);
+    void OnSniperModeChanged(bool b);
+    void OnAim(bool b);
+    void SetUserActorVisible(bool visible);
+    void BasePlayerReloadAnimation();
+    void SetUIVisible(bool visible);
 
     // The current weapon's record, or none before the weapon manager exists.
     static const WeaponData* CurrentWeapon();
 
 private:
+    void ApplySkin(const SkinData* skin);
     void CheckServiceManager();
     void CheckReviewPopup();
     void Initialize();

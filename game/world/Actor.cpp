@@ -1,7 +1,7 @@
 #include "game/world/Actor.h"
 
 #include "game/data/TovelFunc.h"
-#include "game/stage/HitData.h"
+#include "game/world/HitData.h"
 #include "game/world/Enemy.h"
 #include "game/world/FlyEnemy.h"
 #include "game/world/NPC.h"

@@ -1,6 +1,6 @@
 #include "game/world/ActorContentCheck.h"
 
-#include "game/stage/HitData.h"
+#include "game/world/HitData.h"
 #include "game/world/Actor.h"
 #include "game/world/ActorAnimationEvent.h"
 #include "game/world/Drone.h"

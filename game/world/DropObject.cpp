@@ -1,7 +1,7 @@
 #include "game/world/DropObject.h"
 
 #include "game/world/Enemy.h"
-#include "game/world/ObjectLinks.h"
+#include "game/world/StageLinks.h"
 #include "game/world/Task.h"
 
 #include "engine/anim/Animator.h"
@@ -47,15 +47,15 @@ void DropObject::Update() {
 
 void DropObject::Damage(Enemy* enemy) {
     if (radius > 0.0f)
-        ObjectLinks::ExplosionDamage(nullptr, transform()->position(), radius, damage, false);
+        StageLinks::ExplosionDamage(nullptr, transform()->position(), radius, damage, false);
     else if (enemy)
         enemy->OnTriggerDamage(damage);
 }
 
 void DropObject::UseUpIfDone() {
     if (currentCollisionCount != collisionCount && !explosion) return;
-    if (explosion) ObjectLinks::PlayFxExplosionEffect(transform(), 0.0f, {0, 0, 0});
-    ObjectLinks::PlayDeadEffect(transform());
+    if (explosion) StageLinks::PlayFxExplosionEffect(transform(), 0.0f, {0, 0, 0});
+    StageLinks::PlayDeadEffect(transform());
     gameObject()->SetActive(false);
 }
 
@@ -69,7 +69,7 @@ void DropObject::OnCollisionEnter(const Collision& collision) {
         Damage(nullptr);
     }
     const Vector3 point = collision.contacts.empty() ? transform()->position() : collision.contacts[0].point;
-    ObjectLinks::PlayFxCollisionHitEffect(point, 0.5f);
+    StageLinks::PlayFxCollisionHitEffect(point, 0.5f);
     UseUpIfDone();
 }
 
@@ -80,9 +80,9 @@ void DropObject::OnTriggerEnter(Collider& other) {
         Damage(enemy);
         currentCollisionCount += 1;
     }
-    ObjectLinks::PlayFxCollisionHitEffect(other.bounds().ClosestPoint(transform()->position()), 0.5f);
+    StageLinks::PlayFxCollisionHitEffect(other.bounds().ClosestPoint(transform()->position()), 0.5f);
     UseUpIfDone();
-    ObjectLinks::CheckAllEnemy();
+    StageLinks::CheckAllEnemy();
 }
 
 // --- the goal trigger -------------------------------------------------------------------------
@@ -93,14 +93,14 @@ void GoalObj::OnTriggerEnter(Collider& other) {
     if (!enemy || !enemy->IsLive() || !enemy->climbing) return;
     if (std::find(listEnemy.begin(), listEnemy.end(), Ref<Enemy>(enemy)) != listEnemy.end()) return;
 
-    if (ObjectLinks::StageHasSomethingToDefend()) {
+    if (StageLinks::StageHasSomethingToDefend()) {
         listEnemy.emplace_back(enemy);
         StartCoroutine(RunStandUp(enemy));
         return;
     }
     // Nothing left to defend: the climber has reached what the player had to prevent.
     if (auto* box = GetComponent<BoxCollider>()) box->setEnabled(false);
-    ObjectLinks::ActiveFailedDirect(Camera::main(), enemy);
+    StageLinks::ActiveFailedDirect(Camera::main(), enemy);
     gameObject()->SetActive(false);
 }
 

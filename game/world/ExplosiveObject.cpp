@@ -1,6 +1,6 @@
 #include "game/world/ExplosiveObject.h"
 
-#include "game/world/ObjectLinks.h"
+#include "game/world/StageLinks.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -44,19 +44,19 @@ void ExplosiveObject::OnTriggerHit(const HitData*) {
 
 Routine ExplosiveObject::RunFuse(float time) {
     if (time <= 0.0f) {
-        ObjectLinks::PlaySoundExplosionNodelay();
+        StageLinks::PlaySoundExplosionNodelay();
     } else if (dynamiteBlink) {
         dynamiteBlink->transform()->setLocalScale({damageRadius, damageRadius, damageRadius});
         dynamiteBlink->On(time);
         co_await Seconds(time);
     }
     if (auto* r = GetComponentInChildren<MeshRenderer>()) r->setEnabled(false);
-    ObjectLinks::PlayFxExplosionEffect(transform(), damageRadius, effectOffset);
+    StageLinks::PlayFxExplosionEffect(transform(), damageRadius, effectOffset);
     StartCoroutine(RunDamage());
 }
 
 Routine ExplosiveObject::RunDamage() {
     co_await Seconds(damageDelay);
-    ObjectLinks::ExplosionDamage(this, transform()->position(), damageRadius, damage, damageNPC);
+    StageLinks::ExplosionDamage(this, transform()->position(), damageRadius, damage, damageNPC);
     gameObject()->SetActive(false);
 }

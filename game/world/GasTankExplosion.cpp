@@ -1,7 +1,7 @@
 #include "game/world/GasTankExplosion.h"
 
-#include "game/stage/HitData.h"
-#include "game/world/ObjectLinks.h"
+#include "game/world/HitData.h"
+#include "game/world/StageLinks.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -19,10 +19,10 @@ void GasTankExplosion::Update() {
 
 Routine GasTankExplosion::RunExplosion() {
     for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>()) r->setEnabled(false);
-    ObjectLinks::PlaySoundExplosionNodelay();
-    ObjectLinks::PlayFxExplosionEffect(transform(), damageRadius, effectOffset);
+    StageLinks::PlaySoundExplosionNodelay();
+    StageLinks::PlayFxExplosionEffect(transform(), damageRadius, effectOffset);
     if (damageDelay > 0.0f) co_await Seconds(damageDelay);
     // The tank is not a static object of the stage, so it passes none as the blast's source.
-    ObjectLinks::ExplosionDamage(nullptr, transform()->position(), damageRadius, damage, damageNPC);
+    StageLinks::ExplosionDamage(nullptr, transform()->position(), damageRadius, damage, damageNPC);
     gameObject()->SetActive(false);
 }

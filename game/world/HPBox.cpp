@@ -1,7 +1,7 @@
 #include "game/world/HPBox.h"
 
 #include "game/world/Actor.h"
-#include "game/world/ObjectLinks.h"
+#include "game/world/StageLinks.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -36,12 +36,12 @@ void HPBox::RemoveBar() {
 
 void HPBox::Update() {
     if (!barInst) return;
-    if (ObjectLinks::IsLastDirect() || ObjectLinks::IsGameFinished()) {
+    if (StageLinks::IsLastDirect() || StageLinks::IsGameFinished()) {
         RemoveBar();
         return;
     }
     Transform* bar = barInst->transform();
-    if (ObjectLinks::IsAim()) {
+    if (StageLinks::IsAim()) {
         bar->setLocalPosition({0, 400, 0});
         return;
     }
@@ -53,7 +53,7 @@ void HPBox::Update() {
 }
 
 void HPBox::CalculateDamage(Actor* owner, int damage) {
-    ObjectLinks::PlaySoundBoxHit();
+    StageLinks::PlaySoundBoxHit();
     const Vector3 from = owner ? owner->transform()->position() : transform()->position();
     const Vector3 dir = Vec3::Normalized(from - transform()->position());
     health -= damage;
@@ -61,9 +61,9 @@ void HPBox::CalculateDamage(Actor* owner, int damage) {
         HPBoxDestory(dir);
         return;
     }
-    if (!barInst) barInst = ObjectLinks::TakeHPBoxBar();
+    if (!barInst) barInst = StageLinks::TakeHPBoxBar();
     if (barInst) barInst->SetValue(static_cast<float>(health) / static_cast<float>(maxHealth));
-    ObjectLinks::PlayHPBoxHitEffect(transform(), 0.0f, dir * 1.5f);
+    StageLinks::PlayHPBoxHitEffect(transform(), 0.0f, dir * 1.5f);
 
     StopCoroutine(damageOutlinableCoroutine);
     damageOutlinableCoroutine = StartCoroutine(RunDamageOutline());
@@ -90,9 +90,9 @@ Routine HPBox::RunDamageOutline() {
 void HPBox::HPBoxDestory(Vector3 offset) {
     RemoveBar();
     gameObject()->SetActive(false);
-    ObjectLinks::PlaySoundBoxDestroy();
-    ObjectLinks::PlayHPBoxDestroyEffect(transform(), 0.0f, offset * 1.5f);
-    ObjectLinks::CheckHitBoxAllDestroy();
+    StageLinks::PlaySoundBoxDestroy();
+    StageLinks::PlayHPBoxDestroyEffect(transform(), 0.0f, offset * 1.5f);
+    StageLinks::CheckHitBoxAllDestroy();
 }
 
 // --- the castle target ----------------------------------------------------------------------
@@ -112,15 +112,15 @@ void CastleHitObject::CalculateDamage(Actor* owner, int damage) {
         p.y -= step;
         flagpoleObj->setLocalPosition(p);
     }
-    ObjectLinks::PlaySoundBoxHit();
+    StageLinks::PlaySoundBoxHit();
     const Vector3 from = owner ? owner->transform()->position() : transform()->position();
     const Vector3 dir = Vec3::Normalized(from - transform()->position());
     health -= damage;
     if (health <= 0) {
         gameObject()->SetActive(false);
-        ObjectLinks::CheckImmediatelyGameFinished();
+        StageLinks::CheckImmediatelyGameFinished();
         return;
     }
     DOShakePosition(transform(), 0.25f, Vector3{0.1f, 0.1f, 0.0f}, 1000, 10.0f, false, true);
-    ObjectLinks::PlayHPBoxHitEffect(transform(), 0.0f, dir * 1.5f);
+    StageLinks::PlayHPBoxHitEffect(transform(), 0.0f, dir * 1.5f);
 }

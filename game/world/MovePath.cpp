@@ -1,7 +1,7 @@
 #include "game/world/MovePath.h"
 
 #include "game/world/NPC.h"
-#include "game/world/ObjectLinks.h"
+#include "game/world/StageLinks.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -46,7 +46,7 @@ bool MovePathAnimation::OnPastLast() {
 }
 
 void WaypointWalker::Update() {
-    if (ObjectLinks::IsPaused() || ObjectLinks::IsLastDirect() || isStop) return;
+    if (StageLinks::IsPaused() || StageLinks::IsLastDirect() || isStop) return;
 
     if (reachedDestination) {
         index += 1;

@@ -1,7 +1,7 @@
 #include "game/world/Task.h"
 
 #include "game/world/Enemy.h"
-#include "game/world/ObjectLinks.h"
+#include "game/world/StageLinks.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/RuntimeAnimatorController.h"
@@ -101,7 +101,7 @@ Routine TaskType002::Run() {
 
     while (true) {
         if (!self || !self->IsLive()) co_return;
-        if (ObjectLinks::IsPaused()) {
+        if (StageLinks::IsPaused()) {
             co_await NextFrame();
             continue;
         }
@@ -122,7 +122,7 @@ Routine TaskType002::Run() {
             thrown->transform()->SetParent(nullptr, true);
             thrown->transform()->setLocalScale({1, 1, 1});
             Camera* cam = Camera::main();
-            ObjectLinks::ThrowAtView(thrown, cam ? cam->transform() : nullptr);
+            StageLinks::ThrowAtView(thrown, cam ? cam->transform() : nullptr);
         }
         co_await Seconds(throwAniTime * 0.5f);
         co_await Seconds(throwDelayTime);

@@ -5,8 +5,9 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiRegistration.h"
 #include "game/GameTypes.h"
 #include "game/data/LocalFile.h"
 #include "game/data/StageManager.h"
@@ -27,6 +28,7 @@ using namespace engine;
 void Install() {
     Resources::setRoot(SNIPER_ASSETS_DIR);
     RegisterGameTypes();
+    ui::RegisterUiTypes();
 }
 
 TEST(SandboxNextStage, FollowsTheShippedTableAndWrapsAfterItsLastRow) {

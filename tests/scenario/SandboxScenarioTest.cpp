@@ -21,6 +21,10 @@ using scenario::RunSniper;
 
 const std::string kHead = "/model/hips/spine_01/spine_02/spine_03/neck/head";
 
+// A win reaches the result only after the last-shot chase (1.5 s), the dance's flight and
+// half-turn (1.6 s) and the pause before the result (2 s).
+constexpr int kFinaleFrames = 5 * 60 + 20;
+
 struct Aim {
     int frame;
     std::string target;  // under "Stages/<stage>/"
@@ -133,8 +137,8 @@ TEST_F(SandboxScenario, EachStageEndsByItsRuleUnderItsScript) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
-        const scenario::Run run =
-            Run(c.row, std::string(SNIPER_ASSETS_DIR) + "/input/sandbox_" + c.script + ".json", c.frames);
+        const scenario::Run run = Run(c.row, std::string(SNIPER_ASSETS_DIR) + "/input/sandbox_" + c.script + ".json",
+                                      c.frames + (c.result == 1 ? kFinaleFrames : 0));
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_TRUE(Active(run.dump, std::string("Stages/") + c.stage));
         EXPECT_EQ(Result(run.dump), c.result) << run.output;
@@ -155,7 +159,7 @@ TEST_F(SandboxScenario, TheStageIsWonOnlyOnceTheLastEnemyDies) {
         {{{30, "Zombie Green/TargetSphere"}, {60, "Zombie Red/TargetSphere"}}, 1, 0},
     };
     for (const Case& c : cases) {
-        const scenario::Run run = Play(1, "Sandbox_AllEnemy", c.aims, 240);
+        const scenario::Run run = Play(1, "Sandbox_AllEnemy", c.aims, 240 + kFinaleFrames);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(Result(run.dump), c.result) << run.output;
         EXPECT_EQ(Manager(run.dump)["IsGameFinished"].get<bool>(), c.result == 1);
@@ -324,6 +328,28 @@ TEST_F(SandboxScenario, TheDeadFallAsARagdollAndAreRemovedFourSecondsLater) {
         EXPECT_FALSE(Component(run.dump, zombie + "/model", "Animator")["enabled"].get<bool>());
         EXPECT_FALSE(Component(run.dump, zombie + "/model/hips", "Rigidbody")["isKinematic"].get<bool>());
         EXPECT_EQ(Result(run.dump), -1);
+    }
+}
+
+// Resuming wakes the living only: a corpse keeps its ragdoll, however the pause fell around its
+// death (shot before the pause, or while paused).
+TEST_F(SandboxScenario, ResumeLeavesTheDeadLyingAsRagdolls) {
+    struct Case {
+        int shot;
+        std::vector<int> pauses;
+    };
+    const std::string zombie = "Stages/Sandbox_AllEnemy/Zombie Green";
+    for (const Case& c : {Case{30, {40, 60}}, Case{45, {40, 60}}}) {
+        SCOPED_TRACE("shot at " + std::to_string(c.shot));
+        const scenario::Run run = Play(1, "Sandbox_AllEnemy", {{c.shot, "Zombie Green" + kHead}}, 90, c.pauses);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        ASSERT_TRUE(Component(run.dump, zombie, "Enemy")["isDead"].get<bool>());
+        EXPECT_FALSE(Manager(run.dump)["isPaused"].get<bool>());
+        EXPECT_FALSE(Component(run.dump, zombie + "/model", "Animator")["enabled"].get<bool>());
+        EXPECT_FALSE(Component(run.dump, zombie + "/model/hips", "Rigidbody")["isKinematic"].get<bool>());
+        EXPECT_TRUE(Component(run.dump, zombie + "/model/hips", "Rigidbody")["useGravity"].get<bool>());
+        // The living one walks on.
+        EXPECT_TRUE(Component(run.dump, "Stages/Sandbox_AllEnemy/Zombie Red/model", "Animator")["enabled"].get<bool>());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "engine/platform/services/PlayerPrefs.h"
+#include "engine/core/JsonGuard.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -41,6 +42,7 @@ Store& S() {
 
 // Fills `out` from the file's JSON, or says what is wrong with it.
 std::string Decode(const std::string& text, std::map<std::string, Value, std::less<>>& out) {
+    if (auto bad = CheckJsonLimits(text)) return bad->problem;
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded()) return "not valid JSON";
     if (!j.is_object()) return "the top level is not an object";

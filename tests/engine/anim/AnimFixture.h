@@ -8,7 +8,7 @@
 #include "engine/anim/IKReceiver.h"
 #include "engine/anim/Rig.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "engine/scene/Reflect.h"
 #include "support/WorldTest.h"
 

@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "engine/scene/Registration.h"
 #include "engine/scene/SceneFile.h"
 #include "support/WorldTest.h"

@@ -2,7 +2,7 @@
 
 #include "engine/audio/SoundRecipe.h"
 #include "engine/audio/WavFile.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 
 #include <gtest/gtest.h>
 

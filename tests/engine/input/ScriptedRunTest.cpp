@@ -5,7 +5,7 @@
 #include "engine/input/GestureSystem.h"
 #include "engine/input/TouchButton.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Registration.h"
 #include "support/WorldTest.h"

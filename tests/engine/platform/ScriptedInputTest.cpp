@@ -65,6 +65,48 @@ TEST_F(ScriptedInputTest, ATapIsDownAtItsFrameAndUpTheNext) {
     EXPECT_TRUE(script_->finished());
 }
 
+// Mouse buttons and gamepad buttons and axes reach Input in the frames the script names.
+TEST_F(ScriptedInputTest, MouseAndGamepadEventsReachInputInTheirFrames) {
+    play(R"({"events": [
+        {"frame": 1, "type": "mouse", "button": "right", "action": "down", "x": 100, "y": 200},
+        {"frame": 2, "type": "mouse", "action": "move", "x": 130, "y": 190},
+        {"frame": 3, "type": "mouse", "button": "right", "action": "up", "x": 130, "y": 190},
+        {"frame": 1, "type": "gamepad", "axis": "lefttrigger", "value": 0.75},
+        {"frame": 2, "type": "gamepad", "button": "start", "action": "press"},
+        {"frame": 4, "type": "mouse", "button": "left", "action": "press", "x": 5, "y": 6}]})");
+    struct Frame {
+        bool rightHeld, rightDown, rightUp;
+        Vector2 mouse;
+        float trigger;
+        bool startHeld, startDown, startUp;
+        int touches;  // the left button is finger 0; the right one is no touch
+    };
+    const std::vector<Frame> expected = {
+        {false, false, false, {0, 0}, 0.0f, false, false, false, 0},
+        {true, true, false, {100, 200}, 0.75f, false, false, false, 0},
+        {true, false, false, {130, 190}, 0.75f, true, true, false, 0},
+        {false, false, true, {130, 190}, 0.75f, false, false, true, 0},
+        {false, false, false, {5, 6}, 0.75f, false, false, false, 1},
+        {false, false, false, {5, 6}, 0.75f, false, false, false, 1},
+        {false, false, false, {5, 6}, 0.75f, false, false, false, 0},
+    };
+    for (size_t f = 0; f < expected.size(); ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        frame();
+        const Frame& e = expected[f];
+        EXPECT_EQ(Input::GetMouseButton(1), e.rightHeld);
+        EXPECT_EQ(Input::GetMouseButtonDown(1), e.rightDown);
+        EXPECT_EQ(Input::GetMouseButtonUp(1), e.rightUp);
+        EXPECT_EQ(Input::mousePosition(), e.mouse);
+        EXPECT_FLOAT_EQ(Input::GetGamepadAxis("lefttrigger"), e.trigger);
+        EXPECT_EQ(Input::GetGamepadButton("start"), e.startHeld);
+        EXPECT_EQ(Input::GetGamepadButtonDown("start"), e.startDown);
+        EXPECT_EQ(Input::GetGamepadButtonUp("start"), e.startUp);
+        EXPECT_EQ(Input::touchCount(), e.touches);
+    }
+    EXPECT_TRUE(script_->finished());
+}
+
 TEST_F(ScriptedInputTest, ADragMovesByEqualStepsOverItsFramesThenLifts) {
     play(
         R"({"events": [{"frame": 1, "type": "drag", "finger": 0, "from": [100, 100], "to": [140, 60],

@@ -1,7 +1,7 @@
 #pragma once
 // Component types with one field of every supported kind, registered for the scene tests.
 
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "engine/scene/Prefabs.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Registration.h"

@@ -3,7 +3,7 @@
 
 #include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "engine/platform/services/AppInfo.h"
 #include "engine/platform/services/DisplaySettings.h"
 #include "engine/platform/services/PlayerPrefs.h"

@@ -1,7 +1,7 @@
 // The shipped tables, texts and catalogue agree with each other and hold the names the code
 // looks for. Stage rows naming a scene that is not built yet are reported, not failed.
 
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "game/data/GameData.h"
 #include "game/data/LocalisationSystem.h"
 #include "game/data/RemoteConfig.h"

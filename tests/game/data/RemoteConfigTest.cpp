@@ -3,7 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Http.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "game/common/InUpdateEventExecutor.h"
 #include "game/data/RemoteConfig.h"
 #include "game/data/TableManager.h"
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"Huge", "{\"CoolTime\": 5, \"pad\": \"" + std::string(10 * 1024 * 1024, 'x') + "\"}", true, 60.0f,
                    "StageTable", false, "bytes, more than"},
         AnswerCase{"DeeplyNested", std::string(10000, '[') + std::string(10000, ']'), true, 60.0f, "StageTable", false,
-                   "nests deeper"},
+                   "nested deeper than 32 levels"},
         AnswerCase{"Refused", "", false, 60.0f, "StageTable", false, "connection refused"}),
     [](const auto& p) { return std::string(p.param.name); });
 

@@ -1,7 +1,7 @@
 // The table reader's grammar and the typed questions TableManager answers.
 
 #include "engine/core/Log.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "game/data/RemoteConfig.h"
 #include "game/data/TableManager.h"
 #include "game/data/TovelFunc.h"

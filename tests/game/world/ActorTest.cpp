@@ -1,7 +1,7 @@
 #include "WorldFixture.h"
 
 #include "game/presentation/DirectManager.h"
-#include "game/stage/HitData.h"
+#include "game/world/HitData.h"
 #include "game/world/ActorAnimationEvent.h"
 #include "game/world/BodyIKControl.h"
 #include "game/world/Boss.h"

@@ -6,6 +6,8 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Ragdoll.h"
 #include "engine/anim/RuntimeAnimatorController.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/GestureSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
@@ -21,6 +23,9 @@
 #include "engine/scene/Prefabs.h"
 #include "engine/scene/Registration.h"
 #include "engine/ui/UiRegistration.h"
+#include "game/screens/ScreensTypes.h"
+#include "game/controls/ControlsTypes.h"
+#include "game/presentation/PresentationTypes.h"
 #include "game/stage/StageTypes.h"
 #include "game/world/WorldTypes.h"
 
@@ -40,7 +45,8 @@ std::vector<std::string> Shipped(const std::string& folder, const std::string& e
     fs::path root = Resources::root() / folder;
     for (const auto& e : fs::recursive_directory_iterator(root)) {
         std::string rel = fs::relative(e.path(), root).generic_string();
-        if (e.is_regular_file() && rel.ends_with(extension)) names.push_back(rel.substr(0, rel.size() - extension.size()));
+        if (e.is_regular_file() && rel.ends_with(extension))
+            names.push_back(rel.substr(0, rel.size() - extension.size()));
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -57,6 +63,12 @@ protected:
         ui::RegisterUiTypes();
         RegisterStageTypes();  // the templates carry the game's components too
         RegisterWorldTypes();
+        RegisterScreensTypes();  // and the screens' templates theirs
+        // The player rig and the weapons carry controls, gestures, UI and sound.
+        RegisterControlsTypes();
+        RegisterInputTypes();
+        RegisterAudioTypes();
+        RegisterPresentationTypes();  // the effects, sounds and HUD templates
         PhysicsWorld::install();
         Prefabs::Clear();
     }
@@ -75,6 +87,10 @@ TEST_F(ShippedContentTest, EveryRigClipAndControllerLoads) {
     auto rig = Rig::Load("humanoid");
     for (const auto& name : clips) {
         SCOPED_TRACE(name);
+        if (name.rfind("ui/", 0) == 0) {  // widget clips animate a widget's children, not the rig
+            EXPECT_NO_THROW(AnimationClip::Load(name));
+            continue;
+        }
         EXPECT_NO_THROW(AnimationClip::Load(name)->Validate(*rig));
     }
     for (const auto& name : controllers) {
@@ -91,14 +107,25 @@ struct ControllerNames {
 };
 
 TEST_F(ShippedContentTest, ControllersCarryTheStatesAndParametersTheGameNames) {
-    std::vector<const char*> enemyStates = {"Idle", "Walking", "Attack", "Hit Blend Tree", "Scream",
-                                            "StartClimbingLadder", "RunningClimbing", "ClimbingEnd",
-                                            "StandingToCrouched", "CrouchToStanding", "throw"};
+    std::vector<const char*> enemyStates = {"Idle",
+                                            "Walking",
+                                            "Attack",
+                                            "Hit Blend Tree",
+                                            "Scream",
+                                            "StartClimbingLadder",
+                                            "RunningClimbing",
+                                            "ClimbingEnd",
+                                            "StandingToCrouched",
+                                            "CrouchToStanding",
+                                            "throw"};
     std::vector<const char*> flags = {"isWalking", "isRunning", "isSprinting"};
     const std::vector<ControllerNames> cases = {
         {"Zombie", enemyStates, {"animSpeed", "HitDir"}, flags},
         {"Human", enemyStates, {"animSpeed", "HitDir"}, flags},
-        {"VIP", {"Idle", "Walking", "Hit Blend Tree", "StandingToCrouched", "CrouchToStanding"}, {"animSpeed", "HitDir"}, flags},
+        {"VIP",
+         {"Idle", "Walking", "Hit Blend Tree", "StandingToCrouched", "CrouchToStanding"},
+         {"animSpeed", "HitDir"},
+         flags},
         {"Dragon", {"Idle", "Projectile_Attack", "Hit Blend Tree"}, {"animSpeed", "HitDir"}, {}},
         {"Player", {"Aim Rifle Turn", "Idle", "Quick180Turn", "Reload", "Applause"}, {}, {}},
     };
@@ -152,11 +179,16 @@ struct ClipNames {
 // The clips the game reads by name in each controller's clip list.
 TEST_F(ShippedContentTest, ClipsTheGameReadsByNameHaveTheirEventsAndRootMotion) {
     const std::vector<ClipNames> cases = {
-        {"Zombie", "ZombieAttack", "OnActorAttack", false}, {"Human", "ZombieAttack", "OnActorAttack", false},
-        {"Zombie", "ZombieScream", nullptr, false},         {"Zombie", "StartClimbingLadder", nullptr, true},
-        {"Zombie", "ClimbingEnd", nullptr, true},           {"Human", "ClimbingEnd", nullptr, true},
-        {"Zombie", "StandingToCrouched", nullptr, false},   {"Zombie", "CrouchToStanding", nullptr, false},
-        {"Human", "Shooting Arrow", nullptr, false},        {"Dragon", "Projectile_Attack", "OnFlyProjectileAttack", false},
+        {"Zombie", "ZombieAttack", "OnActorAttack", false},
+        {"Human", "ZombieAttack", "OnActorAttack", false},
+        {"Zombie", "ZombieScream", nullptr, false},
+        {"Zombie", "StartClimbingLadder", nullptr, true},
+        {"Zombie", "ClimbingEnd", nullptr, true},
+        {"Human", "ClimbingEnd", nullptr, true},
+        {"Zombie", "StandingToCrouched", nullptr, false},
+        {"Zombie", "CrouchToStanding", nullptr, false},
+        {"Human", "Shooting Arrow", nullptr, false},
+        {"Dragon", "Projectile_Attack", "OnFlyProjectileAttack", false},
         {"Player", "Quick180Turn", nullptr, false},
     };
     for (const auto& c : cases) {
@@ -361,7 +393,9 @@ TEST_F(ShippedContentTest, CharacterMotionReadsAsMeant) {
     GameObject* actor = Spawn("characters/zombie_green");
     auto* animator = actor->GetComponentInChildren<Animator>();
     Transform* model = animator->transform();
-    auto local = [&](const char* bone) { return model->InverseTransformPoint(Child(actor, bone)->position()); };
+    auto local = [&](const char* bone) {
+        return model->InverseTransformPoint(Child(actor, bone)->position());
+    };
 
     animator->Play("Walking");
     animator->Advance(0);
@@ -398,11 +432,13 @@ TEST_F(ShippedContentTest, HumanWalkSwingsArmsAgainstLegs) {
     GameObject* actor = Spawn("characters/bandit_red");
     auto* animator = actor->GetComponentInChildren<Animator>();
     Transform* model = animator->transform();
-    auto local = [&](const char* bone) { return model->InverseTransformPoint(Child(actor, bone)->position()); };
+    auto local = [&](const char* bone) {
+        return model->InverseTransformPoint(Child(actor, bone)->position());
+    };
     animator->Play("Walking");
     animator->Advance(0);
-    EXPECT_GT(local("foot_l").z, 0.1f);   // left leg forward ...
-    EXPECT_GT(local("hand_r").z, 0.1f);   // ... right arm forward
+    EXPECT_GT(local("foot_l").z, 0.1f);  // left leg forward ...
+    EXPECT_GT(local("hand_r").z, 0.1f);  // ... right arm forward
     EXPECT_LT(local("hand_l").z, -0.05f);
 }
 

@@ -72,7 +72,7 @@ TEST_F(LocalFileTest, TheFirstLanguageIsKoreanOnlyOnAKoreanDevice) {
         std::filesystem::remove(path("/GameOptionSettings.data"));
         LocalFile::ResetForTests();
         engine::World::instance().reset();
-        systemLanguage = system;
+        engine::SystemLanguage::setOverride(system);
         local().GameOptionLoad();
         EXPECT_EQ(ReadRecord<GameOptionDatas>(path("/GameOptionSettings.data")).language, stored)
             << "system language " << system;
@@ -80,12 +80,13 @@ TEST_F(LocalFileTest, TheFirstLanguageIsKoreanOnlyOnAKoreanDevice) {
 }
 
 TEST_F(LocalFileTest, SystemLanguageNamesTheLocaleLanguage) {
-    EXPECT_EQ(SystemLanguage::FromLocale("ko_KR.UTF-8"), "Korean");
-    EXPECT_EQ(SystemLanguage::FromLocale("KO"), "Korean");
-    EXPECT_EQ(SystemLanguage::FromLocale("en_US@euro"), "English");
-    EXPECT_EQ(SystemLanguage::FromLocale("C.UTF-8"), "Unknown");
-    EXPECT_EQ(SystemLanguage::FromLocale(""), "Unknown");
-    EXPECT_EQ(SystemLanguage::FromLocale("kok_IN"), "Unknown") << "Konkani is not Korean";
+    using engine::SystemLanguage;
+    EXPECT_EQ(SystemLanguage::NameOf("ko_KR.UTF-8"), "Korean");
+    EXPECT_EQ(SystemLanguage::NameOf("KO"), "Korean");
+    EXPECT_EQ(SystemLanguage::NameOf("en_US@euro"), "English");
+    EXPECT_EQ(SystemLanguage::NameOf("C.UTF-8"), "Unknown");
+    EXPECT_EQ(SystemLanguage::NameOf(""), "Unknown");
+    EXPECT_EQ(SystemLanguage::NameOf("kok_IN"), "Unknown") << "Konkani is not Korean";
 }
 
 TEST_F(LocalFileTest, AnExistingFileIsTakenWholeReadOncePerRunAndNotRewritten) {

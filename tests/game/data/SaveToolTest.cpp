@@ -92,3 +92,32 @@ TEST_F(SaveToolTest, WhatItCannotTakeIsOneLineAndExitCode3) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveToolTest, ExportThenImportMovesTheSavesToAnotherFolderAndABadCodeChangesNothing) {
+    savetest::WriteBytes(file, savetest::FreshStageFile());
+    savetest::WriteBytes(dir.file("GameOptionSettings.data"), savetest::FreshOptionsFile("English"));
+    const ToolRun exported = SaveTool("export " + dir.path().string(), "", dir);
+    ASSERT_EQ(exported.exitCode, 0) << exported.out;
+    std::string code = exported.out;
+    while (!code.empty() && code.back() == '\n') code.pop_back();
+
+    savetest::ScratchDir other;
+    const ToolRun imported = SaveTool("import " + other.path().string() + " " + code, "", dir);
+    ASSERT_EQ(imported.exitCode, 0) << imported.out;
+    EXPECT_EQ(savetest::ReadBytes(other.file("StageSaveDatas.data")), savetest::FreshStageFile());
+    EXPECT_EQ(savetest::ReadBytes(other.file("GameOptionSettings.data")), savetest::FreshOptionsFile("English"));
+    EXPECT_FALSE(std::filesystem::exists(other.file("InventorySaveDatas.data")));
+
+    std::string bad = code;
+    bad[10] = bad[10] == 'A' ? 'B' : 'A';
+    savetest::ScratchDir untouched;
+    const ToolRun refused = SaveTool("import " + untouched.path().string() + " " + bad, "", dir);
+    EXPECT_EQ(refused.exitCode, 3);
+    EXPECT_EQ(std::count(refused.out.begin(), refused.out.end(), '\n'), 1) << refused.out;
+    EXPECT_NE(refused.out.find("the backup code is not valid"), std::string::npos) << refused.out;
+    EXPECT_TRUE(std::filesystem::is_empty(untouched.path()));
+}
+
+}  // namespace

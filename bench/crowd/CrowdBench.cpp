@@ -18,7 +18,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/platform/Resources.h"
+#include "engine/core/Resources.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/tween/TweenSystem.h"

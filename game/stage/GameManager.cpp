@@ -371,11 +371,10 @@ void GameManager::NextStage() {
     if (!sm || !tables) return;
     if (file) file->currentStageCount += 1;
     sm->rankStage += 1;
-    if (file) file->UpdateRankStage(sm->rankStage);
     int next = sm->sceneStage + 1;
     if (next > static_cast<int>(tables->Stages().Count())) next = 1;
     sm->sceneStage = next;
-    if (file) file->UpdateSceneStage(next);
+    if (file) file->UpdateStageProgress(sm->rankStage, next);
     const std::string scene = tables->GetStageScene(next);
     // The syncer kept from an earlier scene wins: this scene's own removes itself.
     SceneSyncer* syncer = SceneSyncer::Instance.get();

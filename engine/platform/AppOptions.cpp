@@ -2,7 +2,6 @@
 
 #include "engine/core/JsonGuard.h"
 #include "engine/core/Resources.h"
-#include "engine/sdk/AdSimulation.h"
 
 #include <fmt/format.h>
 

@@ -15,6 +15,7 @@
 #include "game/services/OmbreloService.h"
 
 #include <functional>
+#include <string>
 
 class ServiceManager : public engine::Behaviour {
 public:

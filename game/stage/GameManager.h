@@ -143,14 +143,16 @@ public:
     void SetupCameraPosition();
     void EnableOutline(bool enable);
     void CreateUserAvatar(const std::string& skinName);
+    // The inventory's preview on the avatar: weapon in the hands, dance and idle poses.
+    void SetBasePlayerWeapon(const std::string& name);
+    void BasePlayerDanceAnimation(const std::string& name);
+    void BasePlayerIdleAnimation();
+    std::string basePlayerWeapon;  // the weapon the avatar holds (set by the inventory)
     void UseActorQuick180Turn(bool forward);
     void OnSniperModeChanged(bool b);
     void OnAim(bool b);
     void SetUserActorVisible(bool visible);
     void BasePlayerReloadAnimation();
-    void SetBasePlayerWeapon(const std::string& name);
-    void BasePlayerDanceAnimation(const std::string& name);
-    void BasePlayerIdleAnimation();
     void SetUIVisible(bool visible);
 
     // The current weapon's record, or none before the weapon manager exists.

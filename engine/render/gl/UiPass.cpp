@@ -20,6 +20,8 @@ std::string UiPass::init() {
     gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ui::UiVertex, u)));
     gl.EnableVertexAttribArray(2);
     gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(ui::UiVertex, r)));
+    gl.EnableVertexAttribArray(3);
+    gl.VertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(ui::UiVertex, grey)));
     gl.BindVertexArray(0);
     const uint8_t white[4] = {255, 255, 255, 255};
     gl.GenTextures(1, &white_);

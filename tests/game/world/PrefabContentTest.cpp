@@ -3,6 +3,7 @@
 
 #include "WorldFixture.h"
 
+#include "game/screens/ScreensTypes.h"
 #include "game/presentation/PresentationTypes.h"
 #include "game/world/HitData.h"
 #include "game/stage/StageTypes.h"
@@ -73,6 +74,7 @@ protected:
         RegisterControlsTypes();
         RegisterInputTypes();
         RegisterAudioTypes();
+        RegisterScreensTypes();
         RegisterPresentationTypes();  // the effects, sounds and HUD templates
         Resources::setRoot(SNIPER_ASSETS_DIR);
         Prefabs::Clear();

@@ -24,6 +24,7 @@
 #include "engine/scene/Registration.h"
 #include "engine/ui/UiRegistration.h"
 #include "game/controls/ControlsTypes.h"
+#include "game/screens/ScreensTypes.h"
 #include "game/presentation/PresentationTypes.h"
 #include "game/stage/StageTypes.h"
 #include "game/world/WorldTypes.h"
@@ -66,6 +67,7 @@ protected:
         RegisterControlsTypes();
         RegisterInputTypes();
         RegisterAudioTypes();
+        RegisterScreensTypes();  // and the screens' templates theirs
         RegisterPresentationTypes();  // the effects, sounds and HUD templates
         PhysicsWorld::install();
         Prefabs::Clear();

@@ -22,6 +22,7 @@
 #include "game/data/SniperData.h"
 #include "game/presentation/DirectManager.h"
 #include "game/presentation/GameEffect.h"
+#include "game/presentation/GameSound.h"
 #include "game/presentation/GameUI.h"
 #include "game/stage/GameManager.h"
 #include "game/world/Actor.h"
@@ -29,7 +30,6 @@
 #include "game/world/StaticObject.h"
 #include "game/world/TargetProgress.h"
 #include "game/world/WeaponManager.h"
-#include "game/presentation/GameSound.h"
 
 #include <algorithm>
 
@@ -48,7 +48,11 @@ void GameControlShot::Start() {
 }
 
 void GameControlShot::Update() {
-    if (currentShotDelay > 0) currentShotDelay = std::max(0.0f, currentShotDelay - Time::deltaTime());
+    if (currentShotDelay <= 0) return;
+    currentShotDelay -= Time::deltaTime();
+    // Frame times summed in floats fall a hair short of the delay; without this slack a weapon of
+    // 600 rounds a minute at 60 frames a second would fire every seventh frame, not every sixth.
+    if (currentShotDelay < 1e-4f) currentShotDelay = 0;
 }
 
 // --- trigger --------------------------------------------------------------------------------

@@ -371,10 +371,11 @@ void GameManager::NextStage() {
     if (!sm || !tables) return;
     if (file) file->currentStageCount += 1;
     sm->rankStage += 1;
+    if (file) file->UpdateRankStage(sm->rankStage);
     int next = sm->sceneStage + 1;
     if (next > static_cast<int>(tables->Stages().Count())) next = 1;
     sm->sceneStage = next;
-    if (file) file->UpdateStageProgress(sm->rankStage, next);
+    if (file) file->UpdateSceneStage(next);
     const std::string scene = tables->GetStageScene(next);
     // The syncer kept from an earlier scene wins: this scene's own removes itself.
     SceneSyncer* syncer = SceneSyncer::Instance.get();
@@ -476,6 +477,36 @@ void GameManager::CreateUserAvatar(const std::string& skinName) {
         stage->bonusWeaponData = NamesWeapon(bonus) ? catalogue->GetStageWeapon(bonus) : nullptr;
     }
     if (WeaponManager* wm = WeaponManager::Instance()) wm->CreateWeaponObject(userActor.get());
+}
+
+void GameManager::ApplySkin(const SkinData* skin) {
+    if (!skin || !userActor) return;
+    Transform* meshT = userActor->transform()->Find("mesh");
+    Renderer* renderer = meshT ? meshT->gameObject()->GetComponent<Renderer>() : nullptr;
+    if (!renderer) return;
+    std::vector<std::shared_ptr<Material>> source;
+    for (const std::string& name : skin->Materials()) source.push_back(Material::FindOrFallback(name));
+    if (source.empty()) source = renderer->materials;
+    std::vector<std::shared_ptr<Material>> copies;
+    for (const auto& m : source) {
+        if (!m) continue;
+        auto copy = std::make_shared<Material>(*m);
+        if (copy->name().find("Skin") != std::string::npos) copy->setColor(skin->SkinColor());
+        copies.push_back(std::move(copy));
+    }
+    renderer->materials = std::move(copies);
+}
+
+void GameManager::BasePlayerDanceAnimation(const std::string& name) {
+    Animator* animator = userActor ? userActor->GetComponentInChildren<Animator>() : nullptr;
+    if (animator) animator->Play(name);
+    if (WeaponManager* wm = WeaponManager::Instance()) wm->SetShowWeapon(false);
+}
+
+void GameManager::BasePlayerIdleAnimation() {
+    Animator* animator = userActor ? userActor->GetComponentInChildren<Animator>() : nullptr;
+    if (animator) animator->Play("Quick180Turn", 0, 1.0f);
+    if (WeaponManager* wm = WeaponManager::Instance()) wm->SetShowWeapon(true);
 }
 
 void GameManager::UseActorQuick180Turn(bool forward) {

@@ -392,9 +392,8 @@ def scene():
     ground = obj('Ground', (0, -0.5, 20), scale=(80, 1, 80), comps=[
         {'type': 'MeshRenderer', 'mesh': 'mesh:cube', 'materials': ['material:props/stone']},
         {'type': 'BoxCollider', 'size': [1, 1, 1]}], oid=3)
-    rig = obj('PlayerRig', (0, 2.6, 1.0), comps=[
-        {'type': 'GameController', 'fovRange': [20, 60, 50]}, {'type': 'GameControlViewImpl'},
-        {'type': 'GameControlZoom'}, {'type': 'GameAiming'}], oid=4)
+    # The camera orbits the rig 3 units behind it: at elevation 0 it sits on attachCameraTrans.
+    rig = inst('player/player_rig', 'PlayerRig', (0, 2.6, 4.0), oid=4)
     syncer = {'prefab': 'screens/scene_syncer', 'id': 5, 'name': 'SceneSyncer'}
     gm = obj('GameManager', comps=[{
         'type': 'GameManager', 'gameController': {'ref': 4}, 'sceneSyncer': {'ref': 5},

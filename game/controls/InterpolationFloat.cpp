@@ -40,9 +40,13 @@ bool InterpolationFloat::GetSkipNextUpdate() {
 IncreaseInterpolationFloat::IncreaseInterpolationFloat() : incSpeed(std::make_unique<InterpolationFloat>()) {}
 
 void IncreaseInterpolationFloat::Update() {
+    // The step uses the mean of the speed before and after its own change: the speed ramps
+    // linearly, so the distance is then covered in the duration asked for, not a few frames late.
+    const float before = incSpeed->fValue;
     incSpeed->Update();
-    fSpeed = incSpeed->fValue;
+    fSpeed = 0.5f * (before + incSpeed->fValue);
     InterpolationFloat::Update();
+    fSpeed = incSpeed->fValue;
 }
 
 void IncreaseInterpolationFloat::SetDuration(float duration) {

@@ -97,6 +97,7 @@ void GameManager::BasePlayerReloadAnimation() {
 }
 
 void GameManager::SetBasePlayerWeapon(const std::string& name) {
+    basePlayerWeapon = name;
     const GameData* catalogue = gameData ? gameData : GameData::Shared();
     WeaponManager* wm = WeaponManager::Instance();
     if (!catalogue || !wm) return;

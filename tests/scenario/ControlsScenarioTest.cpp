@@ -267,6 +267,59 @@ TEST_F(ControlsScenario, TheSettingsPanelMirrorsTheButtonsForTheLeftHandAndKeeps
     EXPECT_GT(x(next.dump), 0.0);
 }
 
+// Settings in the preference store change what the aim finger does.
+TEST_F(ControlsScenario, ToggleAimAndInvertVerticalChangeTheAimFinger) {
+    const auto prefs = [&](const std::string& ints) {
+        std::ofstream(dir / "PlayerPrefs.json")
+            << R"({"format": 1, "floats": {}, "strings": {}, "ints": {)" << ints << "}}";
+    };
+    const auto click = [](int frame) {
+        return R"({"frame": )" + std::to_string(frame) +
+               R"(, "type": "mouse", "button": "right", "action": "press", "x": 100, "y": 100})";
+    };
+    struct Case {
+        const char* what;
+        int aimMode;
+        std::string events;
+        bool scoped;
+    };
+    const Case cases[] = {
+        {"hold: a click is over when the button is let go", 0, click(100), false},
+        {"toggle: a click opens the scope", 1, click(100), true},
+        {"toggle: a second click closes it", 1, click(100) + ", " + click(130), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prefs(R"("settings.aimMode": )" + std::to_string(c.aimMode));
+        const scenario::Run run = Play(1, c.events, 160);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(Scoped(run.dump), c.scoped);
+    }
+
+    const std::string lookUp =
+        R"({"frame": 100, "type": "mouse", "button": "right", "action": "down", "x": 100, "y": 100},
+        {"frame": 110, "type": "mouse", "action": "move", "x": 100, "y": 160})";
+    const auto pitch = [&](bool invert) {
+        prefs(R"("settings.invertVertical": )" + std::string(invert ? "1" : "0"));
+        const scenario::Run run = Play(1, lookUp, 130);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const nlohmann::json* cam = FindObject(run.dump, "PlayerRig/Main Camera");
+        if (!cam) cam = FindObject(run.dump, "Main Camera");
+        return cam ? (*cam)["transform"]["euler"][0].get<double>() : 0.0;
+    };
+    prefs("");
+    const scenario::Run still =
+        Play(1, R"({"frame": 100, "type": "mouse", "button": "right", "action": "down", "x": 100, "y": 100})",
+             130);
+    const nlohmann::json* cam = FindObject(still.dump, "PlayerRig/Main Camera");
+    if (!cam) cam = FindObject(still.dump, "Main Camera");
+    ASSERT_NE(cam, nullptr);
+    const double base = (*cam)["transform"]["euler"][0].get<double>();
+    const double normal = Turned(base, pitch(false)), inverted = Turned(base, pitch(true));
+    EXPECT_GT(std::abs(normal), 0.5);
+    EXPECT_LT(normal * inverted, 0.0) << "normal " << normal << ", inverted " << inverted;
+}
+
 TEST_F(ControlsScenario, ReplayFromThePausePanelStartsTheStageAfresh) {
     const std::string events = R"({"frame": 60, "type": "tapUI", "path": "ControlButtons/Pause"},
         {"frame": 70, "type": "tapUI", "path": ")" +

@@ -42,7 +42,7 @@ void RegisterGameTypes() {
         // The services know nothing of the stage: the HUD's notice is joined here.
         AdTypeService::SetAdNotReadyNotice([] {
             GameManager* gm = GameManager::Instance.get();
-            if (gm && gm->UI) gm->UI->gameObject()->SendMessage("ShowAdIsNotReady");
+            if (gm && gm->UI) gm->UI->ShowAdIsNotReady();
         });
         return true;
     }();

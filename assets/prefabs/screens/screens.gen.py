@@ -231,18 +231,18 @@ def result():
         reward_row('RowHeadShot', 'HEAD SHOT', 375, i['th'], i['head']),
         reward_row('RowHPBox', 'BOXES', 230, i['tbox'], i['box']),
         {'prefab': 'screens/stage_step', 'id': i['step'], 'name': 'StageStep', 'override': {'RectTransform': {'anchoredPosition': [0, -20]}}},
-        node('UnlockItem', rt(pos=(0, -380), size=(360, 360)), [{
+        node('UnlockItem', rt(pos=(0, -330), size=(300, 300)), [{
             'type': 'UnlockItemUI', 'resultUI': {'ref': R, 'component': 'ResultUI'},
             'back': {'ref': i['uback'], 'component': 'Image'}, 'fill': {'ref': i['ufill'], 'component': 'Image'},
             'percentText': {'ref': i['upct'], 'component': 'Text'}}], [
             node('Back', rt(**STRETCH), [image(None, (0.25, 0.25, 0.25, 0.9))], oid=i['uback']),
             node('Fill', rt(**STRETCH), [image(None, (1, 1, 1, 1), imageType='Filled', fillMethod='Vertical', fillOrigin=0,
                                               fillAmount=0), {'type': 'UIEffect', 'effectFactor': 1}], oid=i['ufill']),
-            node('Percent', rt(pos=(0, -215), size=(300, 80)), [text('0%', 64)], oid=i['upct']),
+            node('Percent', rt(pos=(0, -185), size=(300, 80)), [text('0%', 64)], oid=i['upct']),
         ], oid=i['unlock'], active=False),
-        button('ClaimAD', 'X2', (0, -700), (560, 150), (0.2, 0.7, 0.3, 1), R, 'OnClickAD', oid=i['claimad']),
-        button('Claim', 'CLAIM', (0, -860), (420, 110), (0.3, 0.45, 0.85, 1), R, 'OnClickNext', oid=i['claim']),
-        node('NoThanks', rt(pos=(0, -960), size=(400, 60)), [text('no thanks', 40, (0.8, 0.8, 0.8, 1))], oid=i['nothanks'], active=False),
+        button('ClaimAD', 'X2', (0, -600), (560, 150), (0.2, 0.7, 0.3, 1), R, 'OnClickAD', oid=i['claimad']),
+        button('Claim', 'CLAIM', (0, -750), (420, 110), (0.3, 0.45, 0.85, 1), R, 'OnClickNext', oid=i['claim']),
+        node('NoThanks', rt(pos=(0, -830), size=(400, 60)), [text('no thanks', 40, (0.8, 0.8, 0.8, 1))], oid=i['nothanks'], active=False),
     ], oid=i['succeed'], active=False)
     # The multiplier label is the ClaimAD button's text child.
     next(c for c in succeed['children'] if c.get('name') == 'ClaimAD')['children'][0]['id'] = claim_ad_text

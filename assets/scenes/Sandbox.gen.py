@@ -405,7 +405,8 @@ def scene():
     pres = presentation()
     stages = obj('Stages', children=[s() for s in STAGES], oid=9)
     events = obj('EventSystem', comps=[{'type': 'EventSystem'}], oid=13)
-    return {'objects': [cam, sun, ground, rig, syncer, gm, pres, stages, events, screens_canvas()]}
+    controls = {'prefab': 'ui/control_buttons', 'id': 30, 'name': 'ControlButtons'}
+    return {'objects': [cam, sun, ground, rig, syncer, gm, pres, stages, events, screens_canvas(), controls]}
 
 
 def screens_canvas():

@@ -2,15 +2,21 @@
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/GestureSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Registration.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiRegistration.h"
 #include "game/controls/ControlsTypes.h"
 #include "game/data/DataTypes.h"
+#include "game/presentation/GameUI.h"
 #include "game/presentation/PresentationTypes.h"
 #include "game/screens/ScreensTypes.h"
+#include "game/services/AdTypeService.h"
 #include "game/services/ServicesTypes.h"
+#include "game/stage/GameManager.h"
 #include "game/stage/StageTypes.h"
 #include "game/world/WorldTypes.h"
 
@@ -20,6 +26,10 @@ void RegisterGameTypes() {
         engine::TweenSystem::install();
         engine::RegisterRenderTypes();
         engine::RegisterAnimTypes();
+        // The player rig carries gesture recognisers, its scope overlays UI, the weapons sounds.
+        engine::RegisterInputTypes();
+        engine::ui::RegisterUiTypes();
+        engine::RegisterAudioTypes();
         engine::PhysicsWorld::install();
         engine::AnimationSystem::install();
         RegisterDataTypes();
@@ -29,6 +39,11 @@ void RegisterGameTypes() {
         RegisterPresentationTypes();
         RegisterScreensTypes();
         RegisterServicesTypes();
+        // The services know nothing of the stage: the HUD's notice is joined here.
+        AdTypeService::SetAdNotReadyNotice([] {
+            GameManager* gm = GameManager::Instance.get();
+            if (gm && gm->UI) gm->UI->gameObject()->SendMessage("ShowAdIsNotReady");
+        });
         return true;
     }();
     (void)done;

@@ -1,59 +1,43 @@
 #pragma once
-// The start-up of the services and the services the stage reports to. Placeholders until the
-// service adapters exist: the manager only marks the services as started, the rest do nothing.
+// The start-up of the services, once per run from whichever scene first has a ServiceManager:
+// the remote configuration is requested and the rendering resolution and frame rate fixed when
+// the component is created; before its first frame the services start in a fixed order, the
+// ad networks once the player has answered the consent screen.
+//
+// Including this header gives the services the stage calls (AdTypeService, FirebaseService,
+// FacebookService, OmbreloService).
 
 #include "engine/core/Component.h"
+#include "engine/input/Screen.h"
+#include "game/services/AdTypeService.h"
+#include "game/services/FacebookService.h"
+#include "game/services/FirebaseService.h"
+#include "game/services/OmbreloService.h"
 
 #include <functional>
 
 class ServiceManager : public engine::Behaviour {
 public:
     inline static bool isInitialized = false;
-    void Start() override { isInitialized = true; }
-};
+    bool isTest = false;
+    bool fixFrame = true;
+    int targetFrameRate = 60;
+    bool fixResolution = true;
+    int resolutionWidth = 720;
+    // The native screen height before the resolution was lowered; 0 when it was not.
+    inline static float deviceHeight = 0.0f;
 
-class AdTypeService {
-public:
-    static AdTypeService& Instance() {
-        static AdTypeService instance;
-        return instance;
+    static float GetDeviceHieght() {
+        return deviceHeight > 0.0f ? deviceHeight : static_cast<float>(engine::Screen::height());
     }
-    void ShowBanner() {}
-    void InitVideoAds() {}
-    // Until the ad services exist no interstitial is ever due, and the continuation of one that
-    // is asked for runs at once; the banner takes no room.
-    bool AdCoolTimeComplete() const { return false; }
-    void ShowInterstitialAd(const std::function<void()>& then) {
-        if (then) then();
-    }
-    float GetBottomPosition() const { return 0.0f; }
-};
 
-class FirebaseService {
-public:
-    static FirebaseService& Instance() {
-        static FirebaseService instance;
-        return instance;
-    }
-    void AnalyticsStageStart(int) {}
-    void AnalyticsStageClear(bool, int) {}
-};
+    void Awake() override;
+    void Start() override;
 
-class OmbreloService {
-public:
-    static OmbreloService& Instance() {
-        static OmbreloService instance;
-        return instance;
-    }
-    void AnalyticsStageStart(int) {}
-    void AnalyticsStageClear(bool, int) {}
-};
+    // Whether the consent screen may be shown in this run (false for runs nobody watches).
+    static void SetCanAskConsent(bool can);
+    static void ResetForTests();
 
-class FacebookService {
-public:
-    static FacebookService& Instance() {
-        static FacebookService instance;
-        return instance;
-    }
-    void StageClear(bool, int) {}
+private:
+    static void StartAds();
 };

@@ -58,11 +58,19 @@ void InstallSdk() {
     static bool installed = false;
     if (installed) return;
     installed = true;
+    Application::addFlag({"--ads", "K=V,...",
+                          "the ad stand-ins: fill, fail, silent (shares 0..1), latency, countdown, autoclose\n"
+                          "                           (seconds), e.g. fill=0.5,latency=0.3,fail=0.1",
+                          [](const std::string& value) -> std::optional<std::string> {
+                              std::string why;
+                              if (AdSimulation::Parse(value, why)) return std::nullopt;
+                              return why;
+                          }});
     Application::addRunHook({[](const AppOptions& o) {
                                  AdSimulation s = FromSettings();
-                                 if (!o.ads.empty()) {
-                                     std::string error;  // ParseArgs has checked it already
-                                     if (auto parsed = AdSimulation::Parse(o.ads, error, s)) s = *parsed;
+                                 if (auto ads = o.value("--ads")) {
+                                     std::string error;  // the flag's check has refused a bad value already
+                                     if (auto parsed = AdSimulation::Parse(*ads, error, s)) s = *parsed;
                                  }
                                  if (o.headless && !s.autoclose) s.autoclose = kHeadlessAutoclose;
                                  AdSimulation::SetCurrent(s);

@@ -309,6 +309,7 @@ void GameManager::GameFinished(bool success, float delay) {
     isPaused = true;
     SetActiveAI(false);
     IsGameFinished = true;
+    lastGameResult = success ? 1 : 0;
     EnableOutline(false);
     Log::Message(std::string("GameManager: stage ") + (success ? "cleared" : "failed"));
     StartCoroutine(RunGameFinished(success, delay));

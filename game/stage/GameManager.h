@@ -84,6 +84,8 @@ public:
     engine::Ref<engine::GameObject> userActor;
     bool isPaused = false;
     bool IsGameFinished = false;
+    // How the stage ended: -1 still playing, 0 failed, 1 cleared (the bot's report reads it).
+    int lastGameResult = -1;
     engine::Ref<engine::ParticleSystem> userAuraPS;
     engine::Vector3 preCameraPos{0, 0, 0};
     engine::Quaternion preCameraRot = engine::Quat::Identity();

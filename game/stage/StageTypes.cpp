@@ -69,6 +69,7 @@ void RegisterStageTypes() {
         .field("rainbowFilter", &GameManager::rainbowFilter)
         .field("FeverTime", &GameManager::FeverTime)
         .field("GameResultHeadShotCount", &GameManager::GameResultHeadShotCount)
+        .field("lastGameResult", &GameManager::lastGameResult)
         .field("bulletCount", &GameManager::bulletCount)
         .field("isFirstTouch", &GameManager::isFirstTouch)
         .field("maxHealth", &GameManager::maxHealth)

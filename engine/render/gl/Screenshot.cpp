@@ -1,6 +1,6 @@
-#include "engine/render/Screenshot.h"
+#include "engine/render/gl/Screenshot.h"
 
-#include "engine/render/GlApi.h"
+#include "engine/render/gl/GlApi.h"
 
 #include <stb/stb_image_write.h>
 

@@ -2,7 +2,7 @@
 // Draws the UI's DrawList over the finished 3D frame: pixel-space triangles, one draw per
 // command, images uploaded when their version changes.
 
-#include "engine/render/GlProgram.h"
+#include "engine/render/gl/GlProgram.h"
 #include "engine/ui/DrawList.h"
 
 #include <unordered_map>

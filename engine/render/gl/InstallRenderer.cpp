@@ -1,10 +1,10 @@
-#include "engine/render/InstallRenderer.h"
+#include "engine/render/gl/InstallRenderer.h"
 
 #include "engine/core/World.h"
 #include "engine/input/GestureSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/render/ScenePicker.h"
-#include "engine/render/SdlWindowBackend.h"
+#include "engine/render/gl/SdlWindowBackend.h"
 
 namespace engine {
 

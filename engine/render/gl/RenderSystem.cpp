@@ -1,4 +1,4 @@
-#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/RenderSystem.h"
 
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"

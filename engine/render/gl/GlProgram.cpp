@@ -1,4 +1,7 @@
-#include "engine/render/GlProgram.h"
+#include "engine/render/gl/GlProgram.h"
+
+#include "engine/core/ContentError.h"
+#include "engine/core/Resources.h"
 
 #include <vector>
 
@@ -24,10 +27,30 @@ GLuint Compile(GLenum type, const std::string& source, std::string& log) {
     }
     return s;
 }
+
+// assets/shaders/<file>, the extension kept as the file's own.
+std::string ReadShader(const std::string& file) {
+    const size_t dot = file.rfind('.');
+    const std::string stem = dot == std::string::npos ? file : file.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? "" : file.substr(dot);
+    return Resources::ReadText("shaders/" + stem, extension);
+}
 }  // namespace
 
 GlProgram::~GlProgram() {
     if (id_ && gl.DeleteProgram) gl.DeleteProgram(id_);
+}
+
+std::string GlProgram::buildFromFiles(const std::string& label, const std::string& vertexFile,
+                                      const std::string& fragmentFile) {
+    std::string vertex, fragment;
+    try {
+        vertex = ReadShader(vertexFile);
+        fragment = ReadShader(fragmentFile);
+    } catch (const ContentError& e) {
+        return label + ": " + e.what();
+    }
+    return build(label, vertex, fragment);
 }
 
 std::string GlProgram::build(const std::string& label, const std::string& vertex, const std::string& fragment) {

@@ -1,4 +1,4 @@
-#include "engine/render/SceneRenderer.h"
+#include "engine/render/gl/SceneRenderer.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -23,229 +23,6 @@
 namespace engine {
 
 namespace {
-
-// --- shaders ----------------------------------------------------------------------------------
-
-const char* kMeshVs = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aUv;
-layout(location = 4) in vec4 aM0;
-layout(location = 5) in vec4 aM1;
-layout(location = 6) in vec4 aM2;
-layout(location = 7) in vec4 aM3;
-uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUv;
-out vec3 vWorld;
-void main() {
-    mat4 m = mat4(aM0, aM1, aM2, aM3);
-    vec4 w = m * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = mat3(m) * aNormal;
-    vColor = aColor;
-    vUv = aUv;
-    gl_Position = uViewProj * w;
-}
-)";
-
-const char* kLitFs = R"(
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
-in vec3 vWorld;
-uniform vec4 uColor;
-uniform sampler2D uTex;
-uniform int uLit;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uFog;
-uniform vec3 uFogColor;
-uniform vec3 uCamPos;
-out vec4 fragColor;
-void main() {
-    vec4 c = uColor * vColor * texture(uTex, vUv);
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        float d = max(dot(n, -uLightDir), 0.0);
-        c.rgb *= uAmbient + uLightColor * d;
-    }
-    if (uFog.z > 0.5) {
-        float f = clamp((length(vWorld - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-        c.rgb = mix(c.rgb, uFogColor, f);
-    }
-    fragColor = c;
-}
-)";
-
-const char* kFlatFs = R"(
-uniform vec4 uColor;
-out vec4 fragColor;
-void main() { fragColor = uColor; }
-)";
-
-// The full-screen triangle, from the vertex index alone.
-const char* kFullScreenVs = R"(
-out vec2 vUv;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-// The sky lies on the far plane and is drawn after the opaque meshes, so the depth test skips
-// every pixel they cover; the view ray is interpolated from the corners.
-const char* kSkyVs = R"(
-uniform mat4 uInvViewProj;
-uniform vec3 uCamPos;
-out vec3 vDir;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
-    vDir = w.xyz / w.w - uCamPos;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFs = R"(
-in vec3 vDir;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-out vec4 fragColor;
-void main() {
-    vec3 dir = normalize(vDir);
-    vec3 c = dir.y < 0.0 ? uHorizon * 0.85 : mix(uHorizon, uTop, pow(dir.y, 0.6));
-    fragColor = vec4(c, 1.0);
-}
-)";
-
-const char* kBillboardVs = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uViewProj * vec4(aPos, 1.0);
-}
-)";
-
-const char* kBillboardFs = R"(
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-uniform vec4 uColor;
-uniform int uRound;
-out vec4 fragColor;
-void main() {
-    vec4 c = vColor * uColor * texture(uTex, vUv);
-    if (uRound == 1) {
-        float r = length(vUv - 0.5) * 2.0;
-        c.a *= clamp(1.0 - r, 0.0, 1.0) * 1.5;
-    }
-    fragColor = c;
-}
-)";
-
-const char* kCopyFs = R"(
-in vec2 vUv;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() { fragColor = vec4(texture(uTex, vUv).rgb, 1.0); }
-)";
-
-const char* kRadialBlurFs = R"(
-in vec2 vUv;
-uniform sampler2D uTex;
-uniform float uIntensity;
-uniform vec2 uCenter;
-out vec4 fragColor;
-void main() {
-    vec3 sum = vec3(0.0);
-    for (int i = 0; i < 10; ++i) {
-        float t = float(i) / 9.0 * uIntensity;
-        sum += texture(uTex, mix(vUv, uCenter, t)).rgb;
-    }
-    fragColor = vec4(sum / 10.0, 1.0);
-}
-)";
-
-const char* kRainbowFs = R"(
-in vec2 vUv;
-uniform sampler2D uTex;
-uniform float uTime;
-uniform float uSpeed;
-uniform float uColors;
-uniform float uVision;
-out vec4 fragColor;
-vec3 hue(float h) {
-    return clamp(abs(mod(h * 6.0 + vec3(0.0, 4.0, 2.0), 6.0) - 3.0) - 1.0, 0.0, 1.0);
-}
-void main() {
-    vec3 c = texture(uTex, vUv).rgb;
-    float luma = dot(c, vec3(0.299, 0.587, 0.114));
-    vec3 band = hue(fract(vUv.y * max(uColors, 0.01) + vUv.x * 0.3 - uTime * uSpeed * 0.25));
-    fragColor = vec4(mix(c, band * (0.35 + 0.65 * luma) + c * 0.25, clamp(uVision, 0.0, 1.0)), 1.0);
-}
-)";
-
-const char* kComicFs = R"(
-in vec2 vUv;
-uniform sampler2D uTex;
-uniform float uSize;
-uniform float uAspect;
-uniform vec4 uColor;
-out vec4 fragColor;
-void main() {
-    vec3 c = texture(uTex, vUv).rgb;
-    vec2 p = (vUv - 0.5) * vec2(uAspect, 1.0);
-    float r = length(p);
-    float a = atan(p.y, p.x);
-    float rays = 0.5 + 0.5 * sin(a * uSize * 9.0 + 2.0 * sin(a * uSize * 3.0));
-    float flash = smoothstep(0.12, 0.55, r) * smoothstep(0.35, 0.9, rays) + smoothstep(0.45, 0.8, r) * 0.6;
-    fragColor = vec4(mix(c, uColor.rgb, clamp(flash, 0.0, 1.0) * uColor.a), 1.0);
-}
-)";
-
-// The mask holds each outline's colour and, in alpha, its thickness over 64 pixels.
-const char* kOutlineEdgeFs = R"(
-uniform sampler2D uTex;
-uniform float uMaxRadius;
-uniform float uBlur;  // pixels over which the outer edge fades out; 0 is a hard edge
-out vec4 fragColor;
-void main() {
-    ivec2 at = ivec2(gl_FragCoord.xy);
-    if (texelFetch(uTex, at, 0).a > 0.0) discard;
-    ivec2 size = textureSize(uTex, 0) - 1;
-    // About a ring per pixel of thickness, and fewer directions for thin lines: a thin outline
-    // costs few samples. A soft edge needs the distance finer, so it may take more rings.
-    int rings = clamp(int(ceil(uMaxRadius)), 1, uBlur > 0.0 ? 24 : 8);
-    int dirs = uMaxRadius <= 4.0 ? 8 : 16;
-    float step = 6.2831853 / float(dirs);
-    for (int ring = 1; ring <= rings; ++ring) {
-        float d = uMaxRadius * float(ring) / float(rings);
-        for (int k = 0; k < dirs; ++k) {
-            float ang = float(k) * step;
-            ivec2 q = clamp(at + ivec2(round(vec2(cos(ang), sin(ang)) * d)), ivec2(0), size);
-            vec4 m = texelFetch(uTex, q, 0);
-            float radius = m.a * 64.0;
-            if (m.a > 0.0 && d <= radius + 0.5) {
-                float a = uBlur > 0.0 ? clamp((radius + 0.5 - d) / (uBlur + 0.5), 0.0, 1.0) : 1.0;
-                fragColor = vec4(m.rgb, a);
-                return;
-            }
-        }
-    }
-    discard;
-}
-)";
 
 constexpr GLsizei kMeshStride = 36;  // position 12, normal 12, colour 4, uv 8
 constexpr int kBillboardFloats = 9;  // position 3, uv 2, colour 4
@@ -285,20 +62,20 @@ SceneRenderer::~SceneRenderer() = default;
 
 std::string SceneRenderer::init() {
     // The flat program is what everything falls back to, so it alone must build.
-    if (std::string e = flat_.build("flat", kMeshVs, kFlatFs); !e.empty()) return e;
+    if (std::string e = flat_.buildFromFiles("flat", "mesh.vert", "flat.frag"); !e.empty()) return e;
     meshProgram_ = &lit_;
-    if (std::string e = lit_.build("lit", kMeshVs, kLitFs); !e.empty()) {
+    if (std::string e = lit_.buildFromFiles("lit", "mesh.vert", "lit.frag"); !e.empty()) {
         Log::Error("shader failed to build, drawing meshes magenta: " + e);
         meshProgram_ = nullptr;
     }
     const std::pair<GlProgram*, std::pair<const char*, const char*>> programs[] = {
-        {&sky_, {kSkyVs, kSkyFs}},           {&billboard_, {kBillboardVs, kBillboardFs}},
-        {&copy_, {kFullScreenVs, kCopyFs}},         {&radialBlur_, {kFullScreenVs, kRadialBlurFs}},
-        {&rainbow_, {kFullScreenVs, kRainbowFs}},   {&comic_, {kFullScreenVs, kComicFs}},
-        {&outlineMask_, {kMeshVs, kFlatFs}},        {&outlineEdge_, {kFullScreenVs, kOutlineEdgeFs}},
+        {&sky_, {"sky.vert", "sky.frag"}},           {&billboard_, {"billboard.vert", "billboard.frag"}},
+        {&copy_, {"fullscreen.vert", "copy.frag"}},         {&radialBlur_, {"fullscreen.vert", "radial_blur.frag"}},
+        {&rainbow_, {"fullscreen.vert", "rainbow.frag"}},   {&comic_, {"fullscreen.vert", "comic.frag"}},
+        {&outlineMask_, {"mesh.vert", "flat.frag"}},        {&outlineEdge_, {"fullscreen.vert", "outline_edge.frag"}},
     };
     for (const auto& [prog, src] : programs)
-        if (std::string e = prog->build("built-in", src.first, src.second); !e.empty()) return e;
+        if (std::string e = prog->buildFromFiles("built-in", src.first, src.second); !e.empty()) return e;
 
     gl.GenVertexArrays(1, &emptyVao_);
     gl.GenBuffers(1, &instanceVbo_);

@@ -7,7 +7,7 @@
 //
 // Index: GPU caches · frame passes (scene, outlines, filters, present) · helpers.
 
-#include "engine/render/GlProgram.h"
+#include "engine/render/gl/GlProgram.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 #include <glm/mat4x4.hpp>

@@ -1,4 +1,4 @@
-#include "engine/render/SdlWindowBackend.h"
+#include "engine/render/gl/SdlWindowBackend.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -6,8 +6,8 @@
 #include "engine/platform/AppVisibility.h"
 #include "engine/platform/GamepadEvents.h"
 #include "engine/platform/services/DisplaySettings.h"
-#include "engine/render/GlApi.h"
-#include "engine/render/Screenshot.h"
+#include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/Screenshot.h"
 
 #include <SDL.h>
 

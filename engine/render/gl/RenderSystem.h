@@ -4,8 +4,8 @@
 // no GL call at all.
 
 #include "engine/core/World.h"
-#include "engine/render/SceneRenderer.h"
-#include "engine/render/UiPass.h"
+#include "engine/render/gl/SceneRenderer.h"
+#include "engine/render/gl/UiPass.h"
 #include "engine/ui/DrawList.h"
 
 #include <functional>

@@ -7,7 +7,7 @@
 // drawn and scaled up). Vsync and the target frame rate follow DisplaySettings.
 
 #include "engine/platform/PlatformBackend.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/RenderSystem.h"
 
 #include <cstdint>
 #include <map>

@@ -1,45 +1,12 @@
-#include "engine/render/UiPass.h"
+#include "engine/render/gl/UiPass.h"
 
 #include <cmath>
 #include <cstddef>
 
 namespace engine {
 
-namespace {
-const char* kVs = R"(
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aGrey;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-out float vGrey;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    vGrey = aGrey;
-    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-const char* kFs = R"(
-in vec2 vUv;
-in vec4 vColor;
-in float vGrey;
-uniform sampler2D uTex;
-uniform float uAlphaCut;  // mask shapes: what is this transparent or less is outside
-out vec4 fragColor;
-void main() {
-    fragColor = vColor * texture(uTex, vUv);
-    float luma = dot(fragColor.rgb, vec3(0.299, 0.587, 0.114));
-    fragColor.rgb = mix(fragColor.rgb, vec3(luma), vGrey);
-    if (fragColor.a <= uAlphaCut) discard;
-}
-)";
-}  // namespace
-
 std::string UiPass::init() {
-    if (std::string e = program_.build("ui", kVs, kFs); !e.empty()) return e;
+    if (std::string e = program_.buildFromFiles("ui", "ui.vert", "ui.frag"); !e.empty()) return e;
     gl.GenVertexArrays(1, &vao_);
     gl.GenBuffers(1, &vbo_);
     gl.GenBuffers(1, &ibo_);

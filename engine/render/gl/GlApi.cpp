@@ -1,4 +1,4 @@
-#include "engine/render/GlApi.h"
+#include "engine/render/gl/GlApi.h"
 
 namespace engine {
 

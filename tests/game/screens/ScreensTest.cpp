@@ -26,6 +26,7 @@
 #include "game/screens/InvenItem.h"
 #include "game/screens/InventoryUI.h"
 #include "game/screens/ResultUI.h"
+#include "game/screens/RouletteStage.h"
 #include "game/screens/StageStep.h"
 #include "game/screens/UnlockItemLastUI.h"
 #include "game/screens/UnlockItemUI.h"
@@ -380,6 +381,75 @@ TEST_F(ScreensTest, TheGreyscaleEffectReachesTheDrawnVerticesWithItsStrength) {
     ASSERT_EQ(list.vertices.size(), 2u);
     EXPECT_EQ(list.vertices[0].grey, 128);
     EXPECT_EQ(list.vertices[1].grey, 0);
+}
+
+class RouletteTest : public ScreensTest {
+protected:
+    RouletteStage* Wheel(const std::vector<std::string>& sets, int slots) {
+        GameObject* g = GameObject::Create("RouletteStage");
+        g->SetActive(false);
+        auto* stage = g->AddComponent<RouletteStage>();
+        stage->roulettePoints = sets;
+        for (int i = 0; i < slots; ++i) {
+            GameObject* slot = GameObject::Create("Slot" + std::to_string(i));
+            GameObject* label = GameObject::Create("Value");
+            label->transform()->SetParent(slot->transform(), false);
+            auto* object = slot->AddComponent<RouletteObject>();
+            object->pointText = label->AddComponent<ui::Text>();
+            stage->rouletteTargets.emplace_back(object);
+        }
+        g->SetActive(true);  // Awake makes it the instance, Start writes the values
+        frame();
+        return stage;
+    }
+    static std::vector<std::string> Values(const RouletteStage* stage) {
+        std::vector<std::string> out;
+        for (const auto& slot : stage->rouletteTargets) out.push_back(slot->pointText->text());
+        return out;
+    }
+    static bool RandomValue(const std::string& v) {
+        const int n = std::stoi(v);
+        return n >= 10 && n <= 90 && n % 10 == 0 && std::to_string(n) == v;
+    }
+};
+
+TEST_F(RouletteTest, TheSlotsTakeOneValueSetInOrderAndRandomTensAfterIt) {
+    const std::vector<std::string> fromSet = Values(Wheel({"100,50"}, 4));
+    ASSERT_EQ(fromSet.size(), 4u);
+    EXPECT_EQ(fromSet[0], "100");
+    EXPECT_EQ(fromSet[1], "50");
+    EXPECT_TRUE(RandomValue(fromSet[2])) << fromSet[2];
+    EXPECT_TRUE(RandomValue(fromSet[3])) << fromSet[3];
+    for (const std::string& v : Values(Wheel({}, 6))) EXPECT_TRUE(RandomValue(v)) << v;
+}
+
+TEST_F(RouletteTest, TheStageEndsWhenEverySlotIsHitOrTheMagazineIsEmpty) {
+    struct Case {
+        const char* what;
+        int slots, shots, hits;
+        bool finished;
+    } cases[] = {
+        {"every slot hit before the last shot", 3, 2, 3, true},
+        {"the fifth shot with slots left", 4, 5, 1, true},
+        {"four shots, slots left", 4, 4, 2, false},
+        {"a slot hit twice counts once", 2, 2, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameManager* gm = Manager(0);
+        RouletteStage* stage = Wheel({"0,-5"}, c.slots);  // values that pay nothing still count as hit
+        for (int i = 0; i < c.hits; ++i) stage->rouletteTargets[static_cast<size_t>(i)]->CalculateDamage(10);
+        if (c.hits == 0) {
+            stage->rouletteTargets[0]->CalculateDamage(10);
+            stage->rouletteTargets[0]->CalculateDamage(10);
+        }
+        for (int i = 0; i < c.shots; ++i) stage->OnShotComplete();
+        EXPECT_EQ(stage->finished, c.finished);
+        EXPECT_EQ(gm->IsGameFinished, c.finished);
+        EXPECT_EQ(stage->rouletteSpeed, c.finished ? 0.0f : 100.0f);
+        EXPECT_EQ(StageManager::Instance()->point, 0);  // nothing of 0 or below is paid
+        World::instance().reset();
+    }
 }
 
 }  // namespace

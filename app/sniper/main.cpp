@@ -1,21 +1,23 @@
 // `sniper`: the game. The command line is described in engine/platform/AppOptions.cpp (--help).
 
 #include "app/demo/DemoBehaviours.h"
-#include "engine/core/World.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
 #include "engine/input/GestureSystem.h"
+#include "engine/platform/AppIdentity.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/services/Services.h"
 #include "engine/render/Camera.h"
-#include "engine/render/InstallRenderer.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/InstallRenderer.h"
+#include "engine/render/gl/RenderSystem.h"
 #include "engine/sdk/InstallSdk.h"
 #include "engine/ui/InstallUi.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WorldFollower.h"
 #include "game/GameTypes.h"
+#include "game/controls/ScriptedAim.h"
+#include "game/data/ContentCheck.h"
 #include "game/data/RemoteConfig.h"
-#include "game/stage/ScriptedShot.h"
 
 #include <cstdio>
 #include <exception>
@@ -36,18 +38,37 @@ void ConnectUiToRenderer() {
     };
 }
 
-// --config-url replaces the configured address of the remote configuration for the run.
-void UseConfigUrlFlag() {
+// Who the game is, for the preference folder, messages and HTTP requests.
+void NameTheGame() { engine::SetAppIdentity({"tovel", "sniper", "sniper"}); }
+
+// The game's own flags.
+void AddGameFlags() {
+    engine::Application::addFlag({"--autoplay", "", "let the bot play", {}});
+    engine::Application::addFlag(
+        {"--config-url", "URL", "where the remote configuration is fetched from",
+         [](const std::string& url) -> std::optional<std::string> {
+             if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) return std::nullopt;
+             return "\"" + url + "\" is not an http(s) address";
+         }});
+    // --config-url replaces the configured address of the remote configuration for the run.
     engine::Application::addRunHook({[](const engine::AppOptions& o) {
-                                         if (!o.configUrl.empty()) RemoteConfig::Instance().SetConfigUrl(o.configUrl);
+                                         if (auto url = o.value("--config-url")) RemoteConfig::Instance().SetConfigUrl(*url);
                                      },
                                      {}});
+}
+
+// Broken built-in tables or catalogue end the run with 3 before the first scene, naming the
+// file and the line, instead of a game in which nothing can be played.
+void CheckContentAtStart() {
+    engine::Application::addRunHook({[](const engine::AppOptions&) { ContentCheck::ShippedContent(); }, {}});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
+        NameTheGame();
+        AddGameFlags();
         RegisterGameTypes();
         engine::RegisterInputTypes();
         engine::ui::InstallUi();
@@ -57,8 +78,8 @@ int main(int argc, char** argv) {
         engine::InstallRenderer();
         ConnectUiToRenderer();
         demo::RegisterDemoTypes();
-        UseConfigUrlFlag();
-        ScriptedShot::Install();
+        CheckContentAtStart();
+        ScriptedAim::Install();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sniper: start-up failed: %s\n", e.what());
         return 1;

@@ -338,13 +338,13 @@ STAGES = [all_enemy, vip_stage, time_limit, spawn, berserk, lambda: climb('Sandb
 
 
 # Effect pools: (GameEffect field, template, copies); a list field takes several pools.
-EFFECT_POOLS = [('hitImpactPooler', 'wall_impact', 6), ('muzzleEffectPooler', 'muzzle', 3),
+EFFECT_POOLS = [('hitImpactPooler', 'wall_impact', 6), ('muzzleEffectPooler', 'muzzle', 8),
                 ('deadEffectPooler', 'drone_death', 3), ('explosiveEffectPooler1', 'explosion', 2),
                 ('explosiveEffectPooler2', 'explosion', 2), ('gameFinishedEffectPooler', 'game_finished', 1),
                 ('fxCollisionHitEffectPooler', 'cargo_hit', 3), ('fxBulletHitEffectPooler', 'bullet_hit', 6),
                 ('fxBulletMissEffectPooler', 'miss', 4), ('fxExplosionEffectPooler', 'explosion', 4),
                 ('hpBoxHitEffectPooler', 'hpbox_hit', 4), ('hpBoxDestroyEffectPooler', 'hpbox_destroy', 2),
-                ('enemyDeadEffectPooler', 'enemy_death', 8)]
+                ('enemyDeadEffectPooler', 'enemy_death', 12)]
 LIST_POOLS = ('hitImpactPooler', 'muzzleEffectPooler', 'deadEffectPooler')
 # GameSound field -> clip; effects go to the SFX group, the music to BGM.
 SOUNDS = {'progressBar': 'progress_bar', 'boxHit': 'box_hit', 'spin': 'spin', 'maleScreams': 'male_screams',
@@ -392,18 +392,58 @@ def scene():
     ground = obj('Ground', (0, -0.5, 20), scale=(80, 1, 80), comps=[
         {'type': 'MeshRenderer', 'mesh': 'mesh:cube', 'materials': ['material:props/stone']},
         {'type': 'BoxCollider', 'size': [1, 1, 1]}], oid=3)
-    rig = obj('PlayerRig', (0, 2.6, 1.0), comps=[
-        {'type': 'GameController', 'fovRange': [20, 60, 50]}, {'type': 'GameControlViewImpl'},
-        {'type': 'GameControlZoom'}, {'type': 'GameAiming'}], oid=4)
-    syncer = obj('SceneSyncer', comps=[{'type': 'SceneSyncer'}], oid=5)
+    # The camera orbits the rig 3 units behind it: at elevation 0 it sits on attachCameraTrans.
+    rig = inst('player/player_rig', 'PlayerRig', (0, 2.6, 4.0), oid=4)
+    syncer = {'prefab': 'screens/scene_syncer', 'id': 5, 'name': 'SceneSyncer'}
     gm = obj('GameManager', comps=[{
         'type': 'GameManager', 'gameController': {'ref': 4}, 'sceneSyncer': {'ref': 5},
         'userCharacterPrefab': 'prefab:characters/player_avatar',
         'deadMaterial': 'material:characters/dead'}],
-        children=[{'prefab': 'ui/hud', 'id': 6, 'name': 'GameUI'}], oid=7)
+        children=[{'prefab': 'ui/hud', 'id': 6, 'name': 'GameUI', 'override': {'GameUI': {
+            'resultUI': {'ref': 11}, 'inventoryUI': {'ref': 12}, 'inventoryButton': {'ref': 14},
+            'stageStep': {'ref': 16}, 'stageInfoEX': {'ref': 17}}}}], oid=7)
     pres = presentation()
     stages = obj('Stages', children=[s() for s in STAGES], oid=9)
-    return {'objects': [cam, sun, ground, rig, syncer, gm, pres, stages]}
+    events = obj('EventSystem', comps=[{'type': 'EventSystem'}], oid=13)
+    return {'objects': [cam, sun, ground, rig, syncer, gm, pres, stages, events, screens_canvas()]}
+
+
+def screens_canvas():
+    # The screens around play, above the HUD: the stage map and gauge, the inventory and its
+    # button, the result screen.
+    button = {'id': 14, 'name': 'InventoryButton', 'components': [
+        {'type': 'RectTransform', 'anchorMin': [0, 1], 'anchorMax': [0, 1], 'anchoredPosition': [150, -300],
+         'sizeDelta': [220, 120]},
+        {'type': 'Image', 'sprite': 'sprite:screens/button', 'imageType': 'Sliced', 'color': [1, 0.75, 0.2, 1]},
+        {'type': 'Button', 'targetGraphic': {'ref': 14}, 'onClick': [{'target': {'ref': 6}, 'method': 'OnClickInventory'}]}],
+        'children': [{'id': 15, 'name': 'Text', 'components': [
+            {'type': 'RectTransform', 'sizeDelta': [200, 100]},
+            {'type': 'Text', 'text': 'ITEMS', 'fontSize': 48, 'alignment': 'MiddleCenter', 'raycastTarget': False}]}]}
+    info = {'id': 17, 'name': 'StageInfoEX', 'active': False, 'components': [
+        {'type': 'RectTransform', 'anchorMin': [0.5, 1], 'anchorMax': [0.5, 1], 'anchoredPosition': [0, -230],
+         'sizeDelta': [600, 60]},
+        {'type': 'Image', 'color': [0.15, 0.17, 0.22, 0.85]},
+        {'type': 'Slider', 'interactable': False, 'fillRect': {'ref': 19, 'component': 'RectTransform'}},
+        {'type': 'StageInfoEX', 'text': {'ref': 18, 'component': 'Text'}, 'slider': {'ref': 17, 'component': 'Slider'}},
+        {'type': 'FitSafeArea'}],
+        'children': [
+            {'id': 19, 'name': 'Fill', 'components': [
+                {'type': 'RectTransform', 'anchorMin': [0, 0], 'anchorMax': [0, 1], 'sizeDelta': [0, 0]},
+                {'type': 'Image', 'color': [1, 0.65, 0.15, 1], 'raycastTarget': False}]},
+            {'id': 18, 'name': 'Text', 'components': [
+                {'type': 'RectTransform', 'anchoredPosition': [0, 60], 'sizeDelta': [600, 70]},
+                {'type': 'Text', 'text': 'LEVEL 1', 'fontSize': 50, 'alignment': 'MiddleCenter', 'raycastTarget': False,
+                 'effect': 'Outline', 'effectColor': [0, 0, 0, 0.6]}]}]}
+    step = {'prefab': 'screens/stage_step', 'id': 16, 'name': 'StageStep',
+            'override': {'RectTransform': {'anchorMin': [0.5, 1], 'anchorMax': [0.5, 1], 'anchoredPosition': [0, -400]}}}
+    return {'id': 10, 'name': 'Canvas', 'components': [
+        {'type': 'Canvas', 'sortingOrder': 10},
+        {'type': 'CanvasScaler', 'uiScaleMode': 'ScaleWithScreenSize', 'referenceResolution': [1080, 1920],
+         'matchWidthOrHeight': 0.5},
+        {'type': 'FitPadResolution'}],
+        'children': [step, info, button,
+                     {'prefab': 'screens/inventory', 'id': 12, 'name': 'InventoryUI'},
+                     {'prefab': 'screens/result', 'id': 11, 'name': 'ResultUI'}]}
 
 
 if __name__ == '__main__':

@@ -2,10 +2,10 @@
 
 #include "engine/core/JsonGuard.h"
 #include "engine/core/Resources.h"
-#include "engine/sdk/AdSimulation.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -16,6 +16,10 @@ namespace engine {
 namespace {
 
 constexpr int kMaxWindowSide = 16384;
+
+const char* const kEngineFlags[] = {"--help", "--headless", "--scene", "--data-dir", "--frames", "--dt", "--seed",
+                                    "--input", "--dump", "--screenshot", "--screenshot-frame", "--window",
+                                    "--safe-area"};
 
 struct Failure {
     std::string message;
@@ -80,13 +84,35 @@ std::optional<int64_t> AppOptions::frameLimit() const {
     return std::nullopt;
 }
 
-ParsedArgs ParseArgs(int argc, const char* const* argv) {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
-    return ParseArgs(args);
+std::optional<std::string> AppOptions::value(const std::string& flag) const {
+    auto it = appFlags.find(flag);
+    if (it == appFlags.end()) return std::nullopt;
+    return it->second;
 }
 
-ParsedArgs ParseArgs(const std::vector<std::string>& args) {
+std::optional<std::string> AppFlagProblem(const AppFlag& flag, const std::vector<AppFlag>& taken) {
+    const std::string& n = flag.name;
+    bool wellFormed = n.size() > 2 && n.rfind("--", 0) == 0 && n[2] != '-';
+    for (size_t i = 2; i < n.size() && wellFormed; ++i)
+        wellFormed = (n[i] >= 'a' && n[i] <= 'z') || (n[i] >= '0' && n[i] <= '9') || n[i] == '-';
+    if (!wellFormed)
+        return fmt::format("{} is not a flag name (two dashes, then lower-case letters, digits and dashes)",
+                           QuoteExcerpt(n));
+    for (const char* own : kEngineFlags)
+        if (n == own) return n + " is one of the engine's flags";
+    for (const AppFlag& other : taken)
+        if (n == other.name) return n + " is added twice";
+    if (flag.help.empty()) return n + " has no help line";
+    return std::nullopt;
+}
+
+ParsedArgs ParseArgs(int argc, const char* const* argv, const std::vector<AppFlag>& appFlags) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+    return ParseArgs(args, appFlags);
+}
+
+ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<AppFlag>& appFlags) {
     ParsedArgs result;
     AppOptions& o = result.options;
     std::set<std::string> seen;
@@ -123,9 +149,6 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
             } else if (flag == "--headless") {
                 noValue();
                 o.headless = true;
-            } else if (flag == "--autoplay") {
-                noValue();
-                o.autoplay = true;
             } else if (flag == "--scene") {
                 o.scene = value();
                 if (auto why = Resources::ValidateName(o.scene))
@@ -155,21 +178,25 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
                 o.screenshotFile = value();
             } else if (flag == "--screenshot-frame") {
                 o.screenshotFrame = Count(flag, value(), std::numeric_limits<int64_t>::max());
-            } else if (flag == "--config-url") {
-                o.configUrl = value();
-                if (o.configUrl.rfind("https://", 0) != 0 && o.configUrl.rfind("http://", 0) != 0)
-                    throw Failure{
-                        fmt::format("--config-url: \"{}\" is not an http(s) address", o.configUrl)};
-            } else if (flag == "--ads") {
-                o.ads = value();
-                std::string why;
-                if (!sdk::AdSimulation::Parse(o.ads, why)) throw Failure{"--ads: " + why};
             } else if (flag == "--window") {
                 o.window = WindowSize(flag, value());
             } else if (flag == "--safe-area") {
                 o.safeArea = Insets(flag, value());
             } else {
-                throw Failure{fmt::format("{}: unknown flag", flag.size() > 64 ? QuoteExcerpt(flag, 64) : flag)};
+                auto app = std::find_if(appFlags.begin(), appFlags.end(),
+                                        [&](const AppFlag& f) { return f.name == flag; });
+                if (app == appFlags.end())
+                    throw Failure{
+                        fmt::format("{}: unknown flag", flag.size() > 64 ? QuoteExcerpt(flag, 64) : flag)};
+                std::string given;
+                if (app->valueName.empty()) {
+                    noValue();
+                } else {
+                    given = value();
+                    if (app->check)
+                        if (auto why = app->check(given)) throw Failure{flag + ": " + *why};
+                }
+                o.appFlags[flag] = given;
             }
         }
         if (o.screenshotFrame && o.screenshotFile.empty())
@@ -180,9 +207,16 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
     return result;
 }
 
-std::string UsageText() {
+std::string UsageText(const std::string& program, const std::vector<AppFlag>& appFlags) {
+    std::string own;
+    for (const AppFlag& f : appFlags) {
+        std::string help = f.help;  // further lines line up under the first
+        for (size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 28))
+            help.insert(at + 1, 27, ' ');
+        own += fmt::format("  {:<25}{}\n", f.valueName.empty() ? f.name : f.name + " " + f.valueName, help);
+    }
     return fmt::format(
-        "usage: sniper [options]\n"
+        "usage: {} [options]\n"
         "  --headless               no window, no audio device, fixed frame time\n"
         "  --scene NAME             start in that scene (default: the start scene)\n"
         "  --data-dir DIR           persistent data folder (default: the user's preference "
@@ -194,16 +228,13 @@ std::string UsageText() {
         "  --dump FILE              at exit, write the whole scene state as JSON\n"
         "  --screenshot FILE        write a PNG of one frame\n"
         "  --screenshot-frame N     the frame to take (default: the last)\n"
-        "  --autoplay               let the bot play\n"
-        "  --config-url URL         where the remote configuration is fetched from\n"
-        "  --ads K=V,...            the ad stand-ins: fill, fail, silent (shares 0..1), latency,\n"
-        "                           countdown, autoclose (seconds), e.g. fill=0.5,latency=0.3,fail=0.1\n"
         "  --window WxH             window (and headless screen) size in pixels (default: "
         "540x960)\n"
         "  --safe-area T,B,L,R      simulate a notch: pixels cut off the top, bottom, left, right\n"
+        "{}"
         "  --help                   this text\n"
         "exit codes: 0 done, 1 failure, 2 bad arguments, 3 bad content\n",
-        AppOptions::kDefaultHeadlessFrames, AppOptions::kDefaultHeadlessSeed);
+        program, AppOptions::kDefaultHeadlessFrames, AppOptions::kDefaultHeadlessSeed, own);
 }
 
 }  // namespace engine

@@ -1,14 +1,26 @@
 #pragma once
-// The command line of `sniper`, checked whole before anything runs: a bad flag, a missing value,
+// The command line of an app, checked whole before anything runs: a bad flag, a missing value,
 // a value that is not a number or out of range is a usage error (exit code 2) naming the flag.
+// The engine's own flags are below; an app adds its own as `AppFlag`s (Application::addFlag).
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+// A flag an app adds to the command line.
+struct AppFlag {
+    std::string name;       // "--config-url": two dashes, then lower-case letters, digits and dashes
+    std::string valueName;  // "URL" for a flag with a value; empty for a switch
+    std::string help;       // its line in the usage text (a further line after each '\n')
+    // Why a value is refused (the usage error names the flag), or nothing. May be left empty.
+    std::function<std::optional<std::string>(const std::string& value)> check;
+};
 
 struct AppOptions {
     static constexpr int64_t kDefaultHeadlessFrames = 600;
@@ -25,17 +37,18 @@ struct AppOptions {
     std::string dumpFile;
     std::string screenshotFile;
     std::optional<int64_t> screenshotFrame;
-    bool autoplay = false;
-    std::string configUrl;
-    // --ads: the ad stand-ins' behaviour, "fill=0.5,latency=0.3,fail=0.1" (checked here).
-    std::string ads;
     std::optional<std::pair<int, int>> window;  // width, height
     // --safe-area: pixels cut off the screen's top, bottom, left and right (a simulated notch).
     std::optional<std::array<float, 4>> safeArea;
     bool help = false;
+    // The app's flags that were given: name to value (empty for a switch).
+    std::map<std::string, std::string> appFlags;
 
     // Frames to run: --frames, else 600 headless, else no limit (nullopt).
     std::optional<int64_t> frameLimit() const;
+    bool has(const std::string& flag) const { return appFlags.count(flag) > 0; }
+    // The value an app flag was given, or nothing when it was not.
+    std::optional<std::string> value(const std::string& flag) const;
 };
 
 struct ParsedArgs {
@@ -44,9 +57,12 @@ struct ParsedArgs {
     bool ok() const { return error.empty(); }
 };
 
-// argv[0] is the program name and is skipped.
-ParsedArgs ParseArgs(int argc, const char* const* argv);
-ParsedArgs ParseArgs(const std::vector<std::string>& args);  // without the program name
-std::string UsageText();
+// argv[0] is the program name and is skipped. `appFlags` are accepted besides the engine's.
+ParsedArgs ParseArgs(int argc, const char* const* argv, const std::vector<AppFlag>& appFlags = {});
+ParsedArgs ParseArgs(const std::vector<std::string>& args,  // without the program name
+                     const std::vector<AppFlag>& appFlags = {});
+std::string UsageText(const std::string& program, const std::vector<AppFlag>& appFlags = {});
+// Why `flag` cannot join the command line beside the engine's flags and `taken`, or nothing.
+std::optional<std::string> AppFlagProblem(const AppFlag& flag, const std::vector<AppFlag>& taken);
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/input/GestureSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Random.h"
+#include "engine/platform/AppIdentity.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/Platform.h"
 #include "engine/core/Resources.h"
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 
 namespace engine {
 
@@ -35,6 +37,11 @@ Application::ScreenshotTaker& Screenshots() {
     static Application::ScreenshotTaker t;
     return t;
 }
+std::vector<AppFlag>& AppFlags() {
+    static std::vector<AppFlag> flags;
+    return flags;
+}
+const char* Program() { return GetAppIdentity().name.c_str(); }
 InputFeed*& CurrentFeed() {
     static InputFeed* feed = nullptr;
     return feed;
@@ -231,6 +238,11 @@ void Application::setWindowBackendFactory(BackendFactory factory) {
 void Application::setScreenshotTaker(ScreenshotTaker taker) { Screenshots() = std::move(taker); }
 const AppOptions& Application::options() { return Current(); }
 InputFeed* Application::inputFeed() { return CurrentFeed(); }
+void Application::addFlag(AppFlag flag) {
+    if (auto why = AppFlagProblem(flag, AppFlags())) throw std::invalid_argument(*why);
+    AppFlags().push_back(std::move(flag));
+}
+
 int Application::addRunHook(RunHook hook) {
     static int next = 1;
     RunHooks().push_back({next, std::move(hook)});
@@ -260,25 +272,26 @@ int Application::run(const AppOptions& options) {
         std::fprintf(stderr, "%s\n", OneLine(e.what()).c_str());
         return 3;
     } catch (const RunFailure& f) {
-        std::fprintf(stderr, "sniper: %s\n", OneLine(f.message).c_str());
+        std::fprintf(stderr, "%s: %s\n", Program(), OneLine(f.message).c_str());
         return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "sniper: %s\n", OneLine(e.what()).c_str());
+        std::fprintf(stderr, "%s: %s\n", Program(), OneLine(e.what()).c_str());
         return 1;
     } catch (...) {
-        std::fprintf(stderr, "sniper: unknown failure\n");
+        std::fprintf(stderr, "%s: unknown failure\n", Program());
         return 1;
     }
 }
 
 int Application::main(int argc, const char* const* argv) {
-    ParsedArgs args = ParseArgs(argc, argv);
+    ParsedArgs args = ParseArgs(argc, argv, AppFlags());
     if (!args.ok()) {
-        std::fprintf(stderr, "sniper: %s\n%s", OneLine(args.error).c_str(), UsageText().c_str());
+        std::fprintf(stderr, "%s: %s\n%s", Program(), OneLine(args.error).c_str(),
+                     UsageText(Program(), AppFlags()).c_str());
         return 2;
     }
     if (args.options.help) {
-        std::fputs(UsageText().c_str(), stdout);
+        std::fputs(UsageText(Program(), AppFlags()).c_str(), stdout);
         return 0;
     }
     return run(args.options);

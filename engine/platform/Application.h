@@ -1,5 +1,5 @@
 #pragma once
-// The app loop of `sniper`: reads the command line, prepares the platform, loads the first scene
+// The app loop: reads the command line, prepares the platform, loads the first scene
 // and runs frames until the frame limit, the user closing the window or World::quit().
 //
 // Exit codes: 0 done, 1 any other failure, 2 bad arguments, 3 bad content (ContentError; its
@@ -36,11 +36,17 @@ public:
     static int addRunHook(RunHook hook);
     static void removeRunHook(int id);
 
-    // ParseArgs, then --help or run; usage errors print one line naming the flag, then the usage.
+    // Adds one of the app's own flags to the command line (before `main`); throws
+    // std::invalid_argument when its name is malformed, the engine's or already added. The run
+    // reads it from options().has(name) or options().value(name), or a run hook from its options.
+    static void addFlag(AppFlag flag);
+
+    // ParseArgs with the app's flags, then --help or run; usage errors print one line naming the
+    // flag, then the usage. Messages start with the app's name (SetAppIdentity).
     static int main(int argc, const char* const* argv);
     // Expects the engine's (and the game's) types registered. Never throws.
     static int run(const AppOptions& options);
-    // The options of the run in progress (the game reads --autoplay, --config-url from here).
+    // The options of the run in progress (the game reads its own flags from here).
     static const AppOptions& options();
 
     // Where the game's own input layer (desktop and gamepad bindings, the autoplay bot) hands

@@ -1,5 +1,7 @@
 #include "engine/platform/Platform.h"
 
+#include "engine/platform/AppIdentity.h"
+
 #include <SDL.h>
 
 namespace engine {
@@ -26,7 +28,8 @@ std::optional<std::string> Platform::usePersistentDataPath(const std::filesystem
 
 std::optional<std::filesystem::path> Platform::DefaultDataPath(std::string* why) {
     // SDL_GetPrefPath works without SDL_Init.
-    char* path = SDL_GetPrefPath("tovel", "sniper");
+    const AppIdentity& app = GetAppIdentity();
+    char* path = SDL_GetPrefPath(app.organisation.c_str(), app.name.c_str());
     if (!path) {
         if (why) *why = std::string("no preference folder: ") + SDL_GetError();
         return std::nullopt;

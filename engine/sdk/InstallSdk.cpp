@@ -48,18 +48,30 @@ SdkSystem& System() {
 
 }  // namespace
 
+AppFlag AdsFlag() {
+    return {"--ads", "K=V,...",
+            "the ad stand-ins: fill, fail, silent (shares 0..1), latency,\n"
+            "countdown, autoclose (seconds), e.g. fill=0.5,latency=0.3,fail=0.1",
+            [](const std::string& value) -> std::optional<std::string> {
+                std::string why;
+                if (AdSimulation::Parse(value, why)) return std::nullopt;
+                return why;
+            }};
+}
+
 void InstallSdk() {
     static bool installed = false;
     if (installed) return;
     installed = true;
+    Application::addFlag(AdsFlag());
     Reflect<AdPresenterView, Behaviour>("AdPresenterView")
         .field("presented", &AdPresenterView::presented)
         .field("watched", &AdPresenterView::watched);
     Application::addRunHook({[](const AppOptions& o) {
                                  AdSimulation s = FromSettings();
-                                 if (!o.ads.empty()) {
+                                 if (auto ads = o.value("--ads")) {
                                      std::string error;  // ParseArgs has checked it already
-                                     if (auto parsed = AdSimulation::Parse(o.ads, error, s)) s = *parsed;
+                                     if (auto parsed = AdSimulation::Parse(*ads, error, s)) s = *parsed;
                                  }
                                  if (o.headless && !s.autoclose) s.autoclose = kHeadlessAutoclose;
                                  AdSimulation::SetCurrent(s);

@@ -7,11 +7,15 @@
 // the SDK thread finishes what is due, the file is closed and every pending SDK task dropped.
 // Call once at start-up, before Application::main.
 
+#include "engine/platform/AppOptions.h"
 #include "engine/sdk/SdkSystem.h"
 
 namespace engine::sdk {
 
 void InstallSdk();
+
+// `--ads K=V,...`, checked with the rest of the command line.
+AppFlag AdsFlag();
 
 // The seconds an unattended headless ad waits after its countdown before closing itself.
 constexpr double kHeadlessAutoclose = 1.0;

@@ -12,6 +12,8 @@ struct UiVertex {
     float x, y;          // pixels
     float u, v;          // texture coordinates, 0..1, v = 0 at the image's top row
     uint8_t r, g, b, a;  // tint, premultiplied by nothing
+    uint8_t grey = 0;    // 0 full colour .. 255 greyscale (UIEffect)
+    uint8_t pad[3] = {};
 };
 
 // A CPU-side RGBA8 image (atlas page, text line) the renderer uploads when `version` changes.

@@ -15,6 +15,11 @@ void DrawListBuilder::setImage(const UiImage* image) {
     stateChanged_ = true;
 }
 
+void DrawListBuilder::setGrey(float strength) {
+    const float v = strength < 0.0f ? 0.0f : (strength > 1.0f ? 1.0f : strength);
+    grey_ = static_cast<uint8_t>(v * 255.0f + 0.5f);
+}
+
 void DrawListBuilder::setClip(const std::optional<Rect>& clip) {
     if (clip == clip_) return;
     clip_ = clip;
@@ -94,7 +99,7 @@ uint32_t DrawListBuilder::vertex(Vector2 p, Vector2 uv, const Color& c) {
         lastPacked_ = Color32::FromColor(c);
     }
     const Color32& b = lastPacked_;
-    list_.vertices.push_back({s.x, s.y, uv.x, uv.y, b.r, b.g, b.b, b.a});
+    list_.vertices.push_back({s.x, s.y, uv.x, uv.y, b.r, b.g, b.b, b.a, grey_});
     return static_cast<uint32_t>(list_.vertices.size() - 1);
 }
 

@@ -28,6 +28,8 @@ public:
     void setImage(const UiImage* image);
     // Clip in screen pixels for what follows, or none.
     void setClip(const std::optional<Rect>& clip);
+    // Greyscale strength for what follows, 0..1 (a graphic's UIEffect).
+    void setGrey(float strength);
 
     // Image masks. What `drawShape` appends becomes a mask shape (drawn into the stencil, not
     // the picture), and everything after it draws only inside the shape until popMask. Masks
@@ -58,6 +60,7 @@ private:
     void endMask();
 
     DrawList& list_;
+    uint8_t grey_ = 0;
     glm::mat4 matrix_{1.0f};
     const UiImage* image_ = nullptr;
     std::optional<Rect> clip_;

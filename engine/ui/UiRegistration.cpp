@@ -16,6 +16,7 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UIEffect.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WorldFollower.h"
 
@@ -146,6 +147,10 @@ void RegisterUiTypes() {
         .field("pressedColor", &Selectable::pressedColor)
         .field("disabledColor", &Selectable::disabledColor);
     Reflect<Button, Selectable>("Button").field("onClick", &Button::onClick);
+    EnumNames<UIEffectMode>::set({{"None", UIEffectMode::None}, {"Grayscale", UIEffectMode::Grayscale}});
+    Reflect<UIEffect, Behaviour>("UIEffect")
+        .field("effectMode", &UIEffect::effectMode)
+        .field("effectFactor", &UIEffect::effectFactor);
     Reflect<Toggle, Selectable>("Toggle")
         .field("isOn", &Toggle::isOn_)
         .field("graphic", &Toggle::graphic);

@@ -1,5 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/ui/UIEffect.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -203,7 +205,9 @@ void UiSystem::BuildDrawList(DrawList& out) {
             if (s.clip && (s.clip->width <= 0 || s.clip->height <= 0)) return;
             b.setTransform(s.matrix);
             b.setClip(s.clip);
+            b.setGrey(UIEffect::GreyOf(gr));
             gr.populate(b, s.alpha);
+            b.setGrey(0.0f);
         }
         bool pushMask(Graphic& gr, const WalkState& s) {
             b.setTransform(s.matrix);

@@ -3,10 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "game/data/SaveFile.h"
-#include "game/data/SystemLanguage.h"
+#include "engine/platform/services/SystemLanguage.h"
 #include "game/data/TovelFunc.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -73,21 +74,39 @@ LocalFile::Found LocalFile::Load(const std::string& fileName, T& record) {
         engine::Log::ErrorF("no data folder is set: {} starts from its defaults", fileName);
         return Found::Missing;
     }
-    if (!FileExists(fileName)) return Found::Missing;
-
-    auto read = TovelFunc::BinaryDeserialize<T>(path);
-    if (read) {
-        record = std::move(read).value();
-        return Found::File;
+    // Only "no such file" means a first start. Anything else in the way (a dangling link, a link
+    // loop, a folder we cannot look into) is damage: kept aside like an unreadable file.
+    std::string problem;
+    std::error_code ec;
+    const auto entry = std::filesystem::symlink_status(path, ec);
+    if (ec) {
+        if (ec == std::errc::no_such_file_or_directory) return Found::Missing;
+        problem = fmt::format("cannot look at {}: {}", path, ec.message());
+    } else if (entry.type() == std::filesystem::file_type::not_found) {
+        return Found::Missing;
+    } else {
+        const auto target = std::filesystem::status(path, ec);
+        if (ec || target.type() == std::filesystem::file_type::not_found)
+            problem = fmt::format("cannot read {}: {}", path,
+                                  ec && ec != std::errc::no_such_file_or_directory ? ec.message()
+                                                                                  : "it is a link to nothing");
+    }
+    if (problem.empty()) {
+        auto read = TovelFunc::BinaryDeserialize<T>(path);
+        if (read) {
+            record = std::move(read).value();
+            return Found::File;
+        }
+        problem = read.error().message;
     }
     auto aside = tovelKit::SaveFile::MoveAside(path, "unreadable");
     if (aside) {
-        engine::Log::WarningF("{}; kept as {}, {} starts from its defaults", read.error().message,
-                              aside->filename().string(), T::kClassName);
+        engine::Log::WarningF("{}; kept as {}, {} starts from its defaults", problem, aside->filename().string(),
+                              T::kClassName);
     } else {
         // The next save replaces it; nothing else can be done without a writable folder.
-        engine::Log::ErrorF("{}; it could not be kept ({}), {} starts from its defaults",
-                            read.error().message, aside.error().message, T::kClassName);
+        engine::Log::ErrorF("{}; it could not be kept ({}), {} starts from its defaults", problem,
+                            aside.error().message, T::kClassName);
     }
     return Found::Missing;
 }
@@ -138,8 +157,9 @@ void LocalFile::InitGameOptionInfo() {
     o.headShotCount = 0;
     ApplyRotateSensi();
     ApplyAimingSensi();
-    // The localisation layer later stores the language it actually selects.
-    o.language = SystemLanguage::Get() == "Korean" ? "Korean" : "English";
+    // The localisation layer later stores the language it actually selects. The platform's
+    // reader honours a language override, so it decides the first launch too.
+    o.language = engine::SystemLanguage::Current() == "Korean" ? "Korean" : "English";
 }
 
 void LocalFile::GameOptionSave() {
@@ -182,6 +202,31 @@ void LocalFile::InitStageSaveData() {
 void LocalFile::StageSaveDataSave() {
     if (!FileExists(stageSaveDataPath)) InitStageSaveData();
     Save(stageSaveDataPath, StageSaveData);
+}
+
+bool LocalFile::RepairSceneStage(const std::vector<int>& stageKeys) {
+    if (stageKeys.empty()) return false;
+    const int saved = StageSaveData.sceneStage;
+    if (saved == 0) return false;  // read as stage 1, as it always was
+    int nearest = stageKeys.front();
+    for (int key : stageKeys) {
+        if (key == saved) return false;
+        const auto distance = [saved](int k) { return std::abs(static_cast<long long>(k) - saved); };
+        if (distance(key) < distance(nearest) || (distance(key) == distance(nearest) && key < nearest))
+            nearest = key;
+    }
+    const std::string path = FullPath(stageSaveDataPath);
+    std::string kept = "no copy was kept: no data folder is set";
+    if (!path.empty()) {
+        auto copy = tovelKit::SaveFile::KeepCopy(path, "out-of-range");
+        kept = copy ? "the file as it was is kept as " + copy->filename().string()
+                    : "no copy could be kept (" + copy.error().message + ")";
+    }
+    engine::Log::WarningF("{}: the saved stage {} is no row of the stage table; it is now stage {} ({})",
+                          stageSaveDataPath, saved, nearest, kept);
+    StageSaveData.sceneStage = nearest;
+    StageSaveDataSave();
+    return true;
 }
 
 void LocalFile::UpdateRankStage(int i) {

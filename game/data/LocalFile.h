@@ -17,6 +17,7 @@
 #include "game/data/UnlockItemSaveDatas.h"
 
 #include <functional>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,10 @@ public:
     void StageSaveDataSave();
     void UpdateRankStage(int i);
     void UpdateSceneStage(int i);
+    // A saved scene stage that names no row of the stage table (given as its row keys) becomes
+    // the nearest row, with a warning; a copy of the file as it was is kept beside it. True when
+    // it changed.
+    bool RepairSceneStage(const std::vector<int>& stageKeys);
 
     void UnlockItemSaveDataLoad();
     void InitUnlockItemSaveData();

@@ -61,6 +61,7 @@ public:
             if (insideQuotes) {
                 std::optional<std::string> more = ReadLine(false);
                 if (!more) {
+                    unclosedAt_ = recordStart_;
                     Log::Warning("localisation: a quoted cell opened on line " + std::to_string(recordLine) +
                                  " never closes; that record is dropped");
                     return std::nullopt;
@@ -72,6 +73,7 @@ public:
                 std::optional<std::string> first = ReadLine(true);
                 if (!first) return std::nullopt;
                 line = std::move(*first);
+                recordStart_ = lastLineStart_;
                 ReplaceBackslashN(line);
                 wordStart = 0;
                 scanFrom = 0;
@@ -122,6 +124,7 @@ public:
         }
         if (offset_ >= b_.size()) return std::nullopt;
         size_t end = offset_;
+        lastLineStart_ = offset_;
         while (end < b_.size() && b_[end] != '\n' && b_[end] != '\r') ++end;
         std::string line = b_.substr(offset_, end - offset_);
         if (end < b_.size() && b_[end] == '\n') ++lineNumber_;
@@ -130,10 +133,18 @@ public:
         return line;
     }
 
+    // Where the record Next returned last starts, and where one that never closes started
+    // (npos when none did).
+    size_t recordStart() const { return recordStart_; }
+    size_t unclosedAt() const { return unclosedAt_; }
+
 private:
     const std::string& b_;
     size_t offset_ = 0;
     size_t lineNumber_ = 1;
+    size_t lastLineStart_ = 0;
+    size_t recordStart_ = 0;
+    size_t unclosedAt_ = std::string::npos;
 };
 
 std::string Trim(const std::string& s) {
@@ -488,6 +499,22 @@ std::unordered_map<std::string, std::string> LocalisationSystem::ReadDictionary(
         dict[key] = value;
     }
     return dict;
+}
+
+std::vector<LocalisationSystem::NumberedRecord> LocalisationSystem::ReadNumberedRecords(const Bytes& bytes,
+                                                                                      size_t* unclosedLine) {
+    const auto lineOf = [&bytes](size_t offset) {
+        return 1 + static_cast<size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    };
+    std::vector<NumberedRecord> out;
+    RecordReader reader(bytes);
+    while (reader.canRead()) {
+        std::optional<std::vector<std::string>> record = reader.Next();
+        if (!record || record->empty()) break;
+        out.push_back({lineOf(reader.recordStart()), std::move(*record)});
+    }
+    if (unclosedLine) *unclosedLine = reader.unclosedAt() == std::string::npos ? 0 : lineOf(reader.unclosedAt());
+    return out;
 }
 
 std::vector<std::vector<std::string>> LocalisationSystem::ReadRecords(const Bytes& bytes) {

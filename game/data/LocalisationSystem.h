@@ -106,6 +106,13 @@ public:
     static std::unordered_map<std::string, std::string> ReadDictionary(const Bytes& bytes);
     // Splits table bytes into records by the table's rules (see the cpp); for tools and tests.
     static std::vector<std::vector<std::string>> ReadRecords(const Bytes& bytes);
+    // The same records with the line each starts on (from 1); `unclosedLine` gets the line of a
+    // quoted cell that never closes, 0 when there is none.
+    struct NumberedRecord {
+        size_t line;
+        std::vector<std::string> cells;
+    };
+    static std::vector<NumberedRecord> ReadNumberedRecords(const Bytes& bytes, size_t* unclosedLine = nullptr);
 
     // The selection, for tests and the state dump.
     static int languageIndex() { return _languageIndex; }

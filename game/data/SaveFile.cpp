@@ -66,6 +66,25 @@ bool SyncFolder(const std::filesystem::path& folder) {
     return ::fsync(dir.get()) == 0;
 }
 
+// A temporary file that is ours alone: whatever a crash left under its name (a file, a link,
+// a folder) goes first, and O_EXCL | O_NOFOLLOW make sure nothing planted meanwhile is
+// written through. A stale folder is kept aside rather than deleted with its contents.
+int OpenFreshTemp(const std::filesystem::path& temp) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+        struct stat info {};
+        if (::lstat(temp.c_str(), &info) != 0) continue;  // gone meanwhile: try again
+        if (S_ISDIR(info.st_mode)) {
+            if (!SaveFile::MoveAside(temp, "stale")) return -1;
+        } else if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
+            return -1;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 }  // namespace
 
 std::filesystem::path SaveFile::TempPathOf(const std::filesystem::path& file) {
@@ -76,7 +95,8 @@ std::filesystem::path SaveFile::TempPathOf(const std::filesystem::path& file) {
 
 Result<std::vector<std::uint8_t>> SaveFile::Read(const std::filesystem::path& file,
                                                  std::uintmax_t maxBytes) {
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so a FIFO or a device in the file's place is refused instead of waited on.
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) return IoError(fmt::format("cannot open {}: {}", file.string(), Why()));
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) {
@@ -119,7 +139,7 @@ Status SaveFile::WriteWhole(const std::filesystem::path& file,
         ::unlink(temp.c_str());
         return IoError(fmt::format("cannot {} {}: {}", what, temp.string(), why));
     };
-    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    Fd fd(OpenFreshTemp(temp));
     if (fd.get() < 0) return IoError(fmt::format("cannot create {}: {}", temp.string(), Why()));
     if (!WriteAll(fd.get(), bytes)) return fail("write");
     if (flush == Flush::ToDisk && ::fsync(fd.get()) != 0) return fail("flush");
@@ -135,8 +155,10 @@ Status SaveFile::WriteWhole(const std::filesystem::path& file,
     return {};
 }
 
-Result<std::filesystem::path> SaveFile::MoveAside(const std::filesystem::path& file,
-                                                  std::string_view why) {
+namespace {
+
+// "<file>.<why>-YYYYMMDD-HHMMSS" (UTC), "-2", "-3"... when that is taken.
+std::filesystem::path AsideName(const std::filesystem::path& file, std::string_view why) {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
@@ -150,6 +172,22 @@ Result<std::filesystem::path> SaveFile::MoveAside(const std::filesystem::path& f
         if (!std::filesystem::exists(std::filesystem::symlink_status(target, ec))) break;
         target = fmt::format("{}-{}", base, n);
     }
+    return target;
+}
+
+}  // namespace
+
+Result<std::filesystem::path> SaveFile::KeepCopy(const std::filesystem::path& file, std::string_view why) {
+    auto bytes = Read(file, std::uintmax_t{64} << 20);
+    if (!bytes) return bytes.error();
+    const std::filesystem::path target = AsideName(file, why);
+    if (auto written = WriteWhole(target, *bytes); !written) return written.error();
+    return target;
+}
+
+Result<std::filesystem::path> SaveFile::MoveAside(const std::filesystem::path& file,
+                                                  std::string_view why) {
+    const std::filesystem::path target = AsideName(file, why);
     // link + unlink instead of rename, so a name taken meanwhile is never replaced; a rename
     // where the file system has no hard links.
     if (::link(file.c_str(), target.c_str()) != 0) {

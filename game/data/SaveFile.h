@@ -35,6 +35,11 @@ public:
     static engine::nrbf::Result<std::filesystem::path> MoveAside(const std::filesystem::path& file,
                                                                  std::string_view why);
 
+    // Writes a copy of `file` beside it under the name MoveAside would give, leaving `file` as it
+    // is; returns the copy's path.
+    static engine::nrbf::Result<std::filesystem::path> KeepCopy(const std::filesystem::path& file,
+                                                                std::string_view why);
+
     static std::filesystem::path TempPathOf(const std::filesystem::path& file);
 };
 

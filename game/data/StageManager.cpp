@@ -32,6 +32,7 @@ Stage* StageManager::Initialized() {
     if (TableManager* tables = TableManager::Instance()) tables->Initialized();
     if (LocalFile* file = LocalFile::Instance()) {
         if (!file->IsStageSaveDataLoaded) file->Initialized();
+        if (TableManager* tables = TableManager::Instance()) file->RepairSceneStage(tables->StageKeys());
         rankStage = file->StageSaveData.rankStage;
         sceneStage = file->StageSaveData.sceneStage;
     }

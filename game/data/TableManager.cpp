@@ -2,6 +2,7 @@
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
+#include "game/data/ContentCheck.h"
 #include "engine/core/Resources.h"
 #include "game/data/RemoteConfig.h"
 #include "game/data/TovelFunc.h"
@@ -46,7 +47,17 @@ void TableManager::SetStageTableReporter(std::function<void(const std::string&)>
 
 void TableManager::Initialized() {
     if (!stagesLoaded) {
-        const std::string name = RemoteConfig::Instance().StageTable();
+        std::string name = RemoteConfig::Instance().StageTable();
+        const std::string builtIn = RemoteConfig::ConfigData{}.StageTable;  // checked at start-up
+        if (name != builtIn) {
+            try {
+                ContentCheck::StageTable(engine::Resources::ReadText("text/" + name, ".csv"), "text/" + name + ".csv");
+            } catch (const engine::ContentError& e) {
+                engine::Log::Warning(std::string("TableManager: ") + e.what() + "; the stage table \"" + builtIn +
+                                     "\" is used");
+                name = builtIn;
+            }
+        }
         stages = ReadTable(name);
         stagesLoaded = true;
         if (stageTableReporter) stageTableReporter(name);
@@ -126,6 +137,16 @@ int TableManager::UnlockInt(int key, const char* column) const {
         return 0;
     }
     return value;
+}
+
+std::vector<int> TableManager::StageKeys() const {
+    std::vector<int> keys;
+    for (const auto& [key, row] : stages.Rows()) {
+        int value = 0;
+        auto [ptr, ec] = std::from_chars(key.data(), key.data() + key.size(), value);
+        if (ec == std::errc() && ptr == key.data() + key.size()) keys.push_back(value);
+    }
+    return keys;
 }
 
 std::string TableManager::GetStageScene(int key) const { return StageCell(key, "scene"); }

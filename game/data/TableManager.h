@@ -52,6 +52,9 @@ public:
     const Table& UnlockItems() const { return unlockItems; }
     void SetUnlockItems(Table t);
 
+    // The stage table's row keys that are whole numbers, in file order.
+    std::vector<int> StageKeys() const;
+
     std::string GetStageScene(int key) const;
     std::string GetStageName(int key) const;
     // Key of the first row (file order) whose "Stage" is `stagename`; 1 when none is.

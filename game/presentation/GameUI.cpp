@@ -19,10 +19,15 @@
 #include "game/data/LocalFile.h"
 #include "game/data/MinigunData.h"
 #include "game/data/StageManager.h"
+#include "game/presentation/ComfortOptions.h"
 #include "game/presentation/DirectManager.h"
 #include "game/presentation/GameSound.h"
 #include "game/presentation/SimpleTargetIndicator.h"
 #include "game/presentation/UIPrefabPooler.h"
+#include "game/screens/InventoryUI.h"
+#include "game/screens/ResultUI.h"
+#include "game/screens/StageInfoEX.h"
+#include "game/screens/StageStep.h"
 #include "game/stage/GameManager.h"
 #include "game/world/Enemy.h"
 
@@ -93,6 +98,13 @@ Routine GameUI::RunCloseRectTransform(std::vector<Ref<GameObject>> panels) {
 // --- lifecycle ------------------------------------------------------------------------------
 
 void GameUI::Awake() {
+    if (ComfortOptions::LargeText()) {
+        const float k = ComfortOptions::kLargeTextScale;
+        for (ui::Text* t : gameObject()->GetComponentsInChildren<ui::Text>(true))
+            t->fontSize = static_cast<int>(static_cast<float>(t->fontSize) * k + 0.5f);
+        for (UIPrefabPooler* p : gameObject()->GetComponentsInChildren<UIPrefabPooler>(true))
+            p->textScale = k;
+    }
     if (feverTimeStopwatch) feverTimeStopwatchOriginalPos = feverTimeStopwatch->transform()->localPosition();
 }
 
@@ -141,8 +153,15 @@ void GameUI::SetInventoryNew() {
     }
 }
 
+template <class T>
+T* ScreenOf(const Ref<GameObject>& g) {
+    return g ? g->GetComponent<T>() : nullptr;
+}
+
 void GameUI::StartIntro() {
     introShown = true;
+    if (StageManager* sm = StageManager::Instance())
+        if (StageStep* step = ScreenOf<StageStep>(stageStep)) step->Setup(sm->rankStage, sm->sceneStage, true);
     OpenRectTransform(touchToplay.get());
     OpenRectTransform(stageStep.get());
     StageManager* sm = StageManager::Instance();
@@ -183,6 +202,11 @@ void GameUI::EndIntro(bool aimactive) {
 }
 
 Routine GameUI::RunEndIntro() {
+    if (StageInfoEX* info = ScreenOf<StageInfoEX>(stageInfoEX)) {
+        const GameManager* gm = GameManager::Instance.get();
+        const StageManager* sm = StageManager::Instance();
+        info->Setup(sm ? sm->rankStage : 1, gm ? static_cast<int>(gm->enemys.size()) : 0);
+    }
     const float step = 0.05f;
     co_await Seconds(step);
     SetMinigunButtonActive(false);
@@ -235,17 +259,25 @@ void GameUI::OpenResult(bool success) {
                                           ObjectOf(bulletFrame), ObjectOf(feverTimeText),
                                           ObjectOf(feverTimeStopwatch)}));
     OpenRectTransform(resultUI.get());
+    if (ResultUI* result = ScreenOf<ResultUI>(resultUI)) result->Open(success);
 }
 
 void GameUI::CloseResult() {
-    if (resultUI && resultUI->activeSelf()) CloseRectTransform(resultUI.get());
+    if (!resultUI || !resultUI->activeSelf()) return;
+    if (ResultUI* result = ScreenOf<ResultUI>(resultUI))
+        result->Close();
+    else
+        CloseRectTransform(resultUI.get());
 }
 
 void GameUI::AddHPAmount(float f) {
     if (hpUI) hpUI->setFillAmount(f);
 }
 
-void GameUI::AddStageClearAmount(Enemy*) { PlayOnce(&GameSound::progressBar); }
+void GameUI::AddStageClearAmount(Enemy*) {
+    if (StageInfoEX* info = ScreenOf<StageInfoEX>(stageInfoEX)) info->Add();
+    PlayOnce(&GameSound::progressBar);
+}
 
 // --- head shots and fever -------------------------------------------------------------------
 
@@ -361,17 +393,21 @@ void GameUI::OnClickPaused() {
 
 void GameUI::OnClickInventory() {
     if (LocalFile* file = File()) file->newItem = false;
-    if (GameManager* gm = GameManager::Instance.get()) gm->OpenInventory();
+    if (InventoryUI* inventory = ScreenOf<InventoryUI>(inventoryUI))
+        inventory->Open();  // its opening asks the stage controller for the camera
+    else if (GameManager* gm = GameManager::Instance.get())
+        gm->OpenInventory();
 }
 
 void GameUI::OpenInventory() {
     CloseRectTransform(stageStep.get());
     CloseRectTransform(inventoryButton.get());
-    SetActive(inventoryUI, true);
+    if (!ScreenOf<InventoryUI>(inventoryUI)) SetActive(inventoryUI, true);
 }
 
 void GameUI::CloseInventory() {
-    SetActive(inventoryUI, false);
+    // The inventory panel closes itself (it shrinks away first).
+    if (!ScreenOf<InventoryUI>(inventoryUI)) SetActive(inventoryUI, false);
     OpenRectTransform(stageStep.get());
     OpenRectTransform(inventoryButton.get());
     SetInventoryNew();

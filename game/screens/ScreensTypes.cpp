@@ -1,10 +1,147 @@
 #include "game/screens/ScreensTypes.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderFields.h"
 #include "engine/scene/Reflect.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/screens/FitSafeArea.h"
+#include "game/screens/InvenItem.h"
+#include "game/screens/InventoryUI.h"
+#include "game/screens/ResultUI.h"
 #include "game/screens/SceneSyncer.h"
+#include "game/screens/StageInfoEX.h"
+#include "game/screens/StageStep.h"
+#include "game/screens/StartScene.h"
+#include "game/screens/UnlockItemLastUI.h"
+#include "game/screens/UnlockItemUI.h"
 
 using namespace engine;
 
 void RegisterScreensTypes() {
-    Reflect<SceneSyncer, Behaviour>("SceneSyncer").field("lastRequested", &SceneSyncer::lastRequested);
+    Reflect<SceneSyncer, Behaviour>("SceneSyncer")
+        .field("transition", &SceneSyncer::transition)
+        .field("transitionTime", &SceneSyncer::transitionTime)
+        .field("image", &SceneSyncer::image)
+        .field("wantedBack", &SceneSyncer::wantedBack)
+        .field("special", &SceneSyncer::special)
+        .field("messagePanel", &SceneSyncer::messagePanel)
+        .field("messageText", &SceneSyncer::messageText)
+        .field("lastRequested", &SceneSyncer::lastRequested)
+        .message("OnClickBack", &SceneSyncer::OnClickBack);
+
+    Reflect<StartScene, Behaviour>("StartScene")
+        .field("slider", &StartScene::slider)
+        .field("preloadShaderVariantCollection", &StartScene::preloadShaderVariantCollection)
+        .field("cachingWeaponList", &StartScene::cachingWeaponList)
+        .field("soundPrefabs", &StartScene::soundPrefabs)
+        .field("progressShown", &StartScene::progressShown)
+        .field("sceneToLoad", &StartScene::sceneToLoad);
+
+    Reflect<StageStepFill, Behaviour>("StageStepFill")
+        .field("checkT", &StageStepFill::checkT)
+        .field("bossT", &StageStepFill::bossT)
+        .field("currentT", &StageStepFill::currentT)
+        .field("rouletteT", &StageStepFill::rouletteT)
+        .field("rifleT", &StageStepFill::rifleT)
+        .field("backT", &StageStepFill::backT);
+    Reflect<StageStep, Behaviour>("StageStep")
+        .field("stageImage", &StageStep::stageImage)
+        .field("stageText", &StageStep::stageText)
+        .field("levelObjs", &StageStep::levelObjs);
+    Reflect<StageInfoEX, Behaviour>("StageInfoEX")
+        .field("text", &StageInfoEX::text)
+        .field("slider", &StageInfoEX::slider);
+    Reflect<StageInfo, Behaviour>("StageInfo")
+        .field("prevText", &StageInfo::prevText)
+        .field("currentText", &StageInfo::currentText)
+        .field("nextText", &StageInfo::nextText)
+        .field("slider", &StageInfo::slider);
+    Reflect<FitSafeArea, Behaviour>("FitSafeArea");
+    Reflect<FitPadResolution, Behaviour>("FitPadResolution");
+
+    Reflect<UnlockItemUI, Behaviour>("UnlockItemUI")
+        .field("resultUI", &UnlockItemUI::resultUI)
+        .field("back", &UnlockItemUI::back)
+        .field("fill", &UnlockItemUI::fill)
+        .field("percentText", &UnlockItemUI::percentText)
+        .field("updateValue", &UnlockItemUI::updateValue);
+    Reflect<UnlockItemLastUI, Behaviour>("UnlockItemLastUI")
+        .field("resultUI", &UnlockItemLastUI::resultUI)
+        .field("itemImage", &UnlockItemLastUI::itemImage)
+        .field("getButton", &UnlockItemLastUI::getButton)
+        .field("noThankButton", &UnlockItemLastUI::noThankButton)
+        .field("back", &UnlockItemLastUI::back)
+        .field("adImage", &UnlockItemLastUI::adImage)
+        .field("fxAura", &UnlockItemLastUI::fxAura)
+        .field("fxStar", &UnlockItemLastUI::fxStar)
+        .message("OnClickGet", &UnlockItemLastUI::OnClickGet)
+        .message("OnClickNoThanks", &UnlockItemLastUI::OnClickNoThanks);
+
+    Reflect<InvenItem, Behaviour>("InvenItem")
+        .field("image", &InvenItem::image)
+        .field("select", &InvenItem::select)
+        .field("disable", &InvenItem::disable)
+        .field("tiers", &InvenItem::tiers)
+        .field("itemlock", &InvenItem::itemlock)
+        .field("text", &InvenItem::text)
+        .message("OnClick", &InvenItem::OnClick);
+    Reflect<InventoryUI, Behaviour>("InventoryUI")
+        .field("tabSkinOn", &InventoryUI::tabSkinOn)
+        .field("tabSkinOff", &InventoryUI::tabSkinOff)
+        .field("tabWeaponOn", &InventoryUI::tabWeaponOn)
+        .field("tabWeaponOff", &InventoryUI::tabWeaponOff)
+        .field("tabDanceOn", &InventoryUI::tabDanceOn)
+        .field("tabDanceOff", &InventoryUI::tabDanceOff)
+        .field("grid", &InventoryUI::grid)
+        .field("invenItem", &InventoryUI::invenItem)
+        .field("gold", &InventoryUI::gold)
+        .field("buyButton", &InventoryUI::buyButton)
+        .field("adButton", &InventoryUI::adButton)
+        .field("prevButton", &InventoryUI::prevButton)
+        .field("nextButton", &InventoryUI::nextButton)
+        .field("selectItem", &InventoryUI::selectItem)
+        .field("page", &InventoryUI::page)
+        .field("maxPage", &InventoryUI::maxPage)
+        .field("currentTab", &InventoryUI::currentTab)
+        .message("Close", &InventoryUI::Close)
+        .message("OnClickTab", &InventoryUI::OnClickTab)
+        .message("OnClickPrev", &InventoryUI::OnClickPrev)
+        .message("OnClickNext", &InventoryUI::OnClickNext)
+        .message("OnClickBuy", &InventoryUI::OnClickBuy)
+        .message("OnClickRewardAD", &InventoryUI::OnClickRewardAD);
+
+    Reflect<ResultUI, Behaviour>("ResultUI")
+        .field("succeed", &ResultUI::succeed)
+        .field("failed", &ResultUI::failed)
+        .field("unlockLast", &ResultUI::unlockLast)
+        .field("titleRT", &ResultUI::titleRT)
+        .field("titleText", &ResultUI::titleText)
+        .field("rewardRTBonus", &ResultUI::rewardRTBonus)
+        .field("rewardRTHeadShot", &ResultUI::rewardRTHeadShot)
+        .field("rewardRTHPBox", &ResultUI::rewardRTHPBox)
+        .field("rewardTextBonus", &ResultUI::rewardTextBonus)
+        .field("rewardTextHeadShot", &ResultUI::rewardTextHeadShot)
+        .field("rewardTextHPBox", &ResultUI::rewardTextHPBox)
+        .field("stageStep", &ResultUI::stageStep)
+        .field("claimButton", &ResultUI::claimButton)
+        .field("claimADButton", &ResultUI::claimADButton)
+        .field("claimADText", &ResultUI::claimADText)
+        .field("unlockItemUI", &ResultUI::unlockItemUI)
+        .field("failedMessageText", &ResultUI::failedMessageText)
+        .field("replayButton", &ResultUI::replayButton)
+        .field("noThanks", &ResultUI::noThanks)
+        .field("unlockItemLast", &ResultUI::unlockItemLast)
+        .field("pointMag", &ResultUI::pointMag)
+        .field("headShotAmount", &ResultUI::headShotAmount)
+        .field("hpBoxAmount", &ResultUI::hpBoxAmount)
+        .field("claimed", &ResultUI::claimed)
+        .message("OnClickNext", &ResultUI::OnClickNext)
+        .message("OnClickAD", &ResultUI::OnClickAD)
+        .message("OnClickReplay", &ResultUI::OnClickReplay);
 }

@@ -1,21 +1,26 @@
 #include "game/stage/GameManager.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFilters.h"
+#include "engine/render/Material.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "game/controls/GameAiming.h"
+#include "game/controls/GameControlView.h"
+#include "game/controls/GameControlZoom.h"
 #include "game/controls/GameController.h"
 #include "game/data/GameData.h"
 #include "game/data/LocalFile.h"
@@ -201,22 +206,21 @@ void GameManager::OnFirstTouch() {
 
     Stage* stage = currentStage.get();
     Camera* cam = Camera::main();
-    Transform* target = stage ? (aimactive ? stage->secondCameraTrans.get() : stage->zoomCameraTrans.get()) : nullptr;
+    Transform* target =
+        stage ? (aimactive ? stage->secondCameraTrans.get() : stage->zoomCameraTrans.get()) : nullptr;
     if (target && cam) {
         Ref<GameManager> self = this;
-        (void)DOMove(cam->transform(), target->position(), 0.25f)
-            .SetEase(Ease::OutCubic)
-            .OnComplete([self] {
-                if (self) self->OnFirstTouchComplete();
-            });
+        (void)DOMove(cam->transform(), target->position(), 0.25f).SetEase(Ease::OutCubic).OnComplete([self] {
+            if (self) self->OnFirstTouchComplete();
+        });
     }
     if (stage && stage->battlefieldTrans && stage->zoomCameraTrans && cam) {
         const Vector3 d = stage->battlefieldTrans->position() - stage->zoomCameraTrans->position();
         const Quaternion r = Quat::FromToRotation(cam->transform()->forward(), d);
         const Vector3 e = Quat::EulerAngles(r);
         if (gameController)
-            if (GameAiming* aiming = gameController->GetComponentInChildren<GameAiming>())
-                aiming->DOAim({Fold180(e.x), Fold180(e.y), 0}, 0.25f, Ease::OutCubic);
+            gameController->GetGameAiming()->DOAim({Fold180(e.x), Fold180(e.y), 0}, 0.25f, Ease::OutCubic,
+                                                   gameController.get());
     }
     StartCoroutine(RunPlayTime());
     EnableOutline(true);
@@ -231,13 +235,16 @@ void GameManager::OnFirstTouch() {
         UI->simpleTargetIndicator->StartTargeting(list);
     }
     if (gameController) {
-        if (auto* view = gameController->GetComponentInChildren<GameControlViewImpl>(true)) view->IsStopped = false;
-        if (auto* zoom = gameController->GetComponentInChildren<GameControlZoom>(true)) zoom->IsStopped = false;
+        if (auto* view = gameController->GetComponentInChildren<GameControlViewImpl>(true))
+            view->SetStopped(false);
+        if (auto* zoom = gameController->GetComponentInChildren<GameControlZoom>(true))
+            zoom->SetStopped(false);
     }
 }
 
 void GameManager::OnFirstTouchComplete() {
-    if (dynamic_cast<const MinigunData*>(CurrentWeapon()) && gameController) gameController->StartMinigunMode();
+    if (dynamic_cast<const MinigunData*>(CurrentWeapon()) && gameController)
+        gameController->StartMinigunMode();
 }
 
 Routine GameManager::RunPlayTime() {
@@ -307,6 +314,7 @@ void GameManager::GameFinished(bool success, float delay) {
     isPaused = true;
     SetActiveAI(false);
     IsGameFinished = true;
+    lastGameResult = success ? 1 : 0;
     EnableOutline(false);
     Log::Message(std::string("GameManager: stage ") + (success ? "cleared" : "failed"));
     StartCoroutine(RunGameFinished(success, delay));
@@ -346,48 +354,6 @@ Routine GameManager::RunGameFinished(bool success, float delay) {
         if (a) a->OnGameEndEvent();
 }
 
-// --- cinematics ----------------------------------------------------------------------------------
-
-void GameManager::OnDirectMode() {
-    isPaused = true;
-    SetActiveAI(false);
-    if (gameController) gameController->StopController();
-    if (UI) UI->StartDirectMode();
-    if (Camera* cam = Camera::main()) Tween::Kill(cam->transform());
-}
-
-void GameManager::OnLastDanceMode() {
-    isPaused = true;
-    SetActiveAI(false);
-    if (gameController) gameController->StopController();
-    if (UI) {
-        UI->CloseInput();
-        UI->EndIntro(false);
-        UI->CloseResult();
-    }
-}
-
-void GameManager::EnableMangaFlashFilter(bool enable) {
-    if (mangaFlashFilter) mangaFlashFilter->setEnabled(enable);
-}
-
-void GameManager::EnableRadialBlurFilter(bool enable) {
-    if (radialBlurFilter) radialBlurFilter->setEnabled(enable);
-}
-
-void GameManager::EnableRanbowFilter(bool enable) {
-    if (rainbowFilter) rainbowFilter->setEnabled(enable);
-}
-
-void GameManager::EnableUserAura(bool enable) {
-    if (ParticleSystem* ps = userAuraPS.get()) {
-        if (enable)
-            ps->Play();
-        else
-            ps->Stop();
-    }
-}
-
 void GameManager::UpdateHP(int add) {
     health += add;
     if (UI && UI->hpUI && maxHealth != 0)
@@ -411,7 +377,10 @@ void GameManager::NextStage() {
     sm->sceneStage = next;
     if (file) file->UpdateSceneStage(next);
     const std::string scene = tables->GetStageScene(next);
-    if (SceneSyncer* syncer = sceneSyncer ? sceneSyncer->GetComponent<SceneSyncer>() : nullptr)
+    // The syncer kept from an earlier scene wins: this scene's own removes itself.
+    SceneSyncer* syncer = SceneSyncer::Instance.get();
+    if (!syncer && sceneSyncer) syncer = sceneSyncer->GetComponent<SceneSyncer>();
+    if (syncer)
         syncer->LoadScene(scene);
     else
         SceneManager::instance().LoadScene(scene);
@@ -438,7 +407,8 @@ void GameManager::OpenInventory() {
             (void)DORotateQuaternion(t, to->rotation(), 0.5f).SetEase(Ease::Linear);
         }
     }
-    if (BodyIKControl* ik = userActor ? userActor->GetComponentInChildren<BodyIKControl>() : nullptr) ik->forward = false;
+    if (BodyIKControl* ik = userActor ? userActor->GetComponentInChildren<BodyIKControl>() : nullptr)
+        ik->forward = false;
     UseActorQuick180Turn(false);
     if (UI) UI->OpenInventory();
 }
@@ -454,7 +424,8 @@ Routine GameManager::RunCloseInventory() {
         (void)DOMove(cam->transform(), preCameraPos, 0.5f).SetEase(Ease::Linear);
         (void)DORotateQuaternion(cam->transform(), preCameraRot, 0.5f).SetEase(Ease::Linear);
     }
-    if (BodyIKControl* ik = userActor ? userActor->GetComponentInChildren<BodyIKControl>() : nullptr) ik->forward = true;
+    if (BodyIKControl* ik = userActor ? userActor->GetComponentInChildren<BodyIKControl>() : nullptr)
+        ik->forward = true;
     UseActorQuick180Turn(true);
     co_await Seconds(0.5);
     if (gameController) gameController->Initialized();
@@ -474,6 +445,7 @@ void GameManager::SetupCameraPosition() {
     Vector3 dir{p.x, 0, p.z};
     cam->transform()->setPosition(p);
     if (glm::length(dir) > 1e-6f) cam->transform()->setRotation(Quat::LookRotation(glm::normalize(dir)));
+    EnableUserAura(false);
 }
 
 void GameManager::EnableOutline(bool enable) {
@@ -482,7 +454,7 @@ void GameManager::EnableOutline(bool enable) {
             if (Outline* o = e->GetComponentInChildren<Outline>(true)) o->setEnabled(enable);
 }
 
-void GameManager::CreateUserAvatar(const std::string&) {
+void GameManager::CreateUserAvatar(const std::string& skinName) {
     Stage* stage = currentStage.get();
     if (!userActor && userCharacterPrefab && stage && stage->startSpot)
         userActor = Instantiate(userCharacterPrefab.get(), stage->startSpot.get());
@@ -490,11 +462,13 @@ void GameManager::CreateUserAvatar(const std::string&) {
 
     const GameData* catalogue = gameData ? gameData : GameData::Shared();
     if (!catalogue) return;
+    ApplySkin(catalogue->GetSkin(skinName));
     StageManager* sm = StageManager::Instance();
     TableManager* tables = TableManager::Instance();
     LocalFile* file = LocalFile::Instance();
-    const std::string equipped =
-        file && file->inventorySaveData.selectWeapon ? *file->inventorySaveData.selectWeapon : std::string(LocalFile::DefaultWeapon);
+    const std::string equipped = file && file->inventorySaveData.selectWeapon
+                                     ? *file->inventorySaveData.selectWeapon
+                                     : std::string(LocalFile::DefaultWeapon);
     stage->mainWeaponData = catalogue->GetWeapon(equipped);
     if (sm && tables) {
         const std::string stageWeapon = tables->GetStageWeapon(sm->sceneStage);
@@ -502,6 +476,7 @@ void GameManager::CreateUserAvatar(const std::string&) {
         const std::string bonus = tables->GetBonusWeapon(sm->sceneStage);
         stage->bonusWeaponData = NamesWeapon(bonus) ? catalogue->GetStageWeapon(bonus) : nullptr;
     }
+    if (WeaponManager* wm = WeaponManager::Instance()) wm->CreateWeaponObject(userActor.get());
 }
 
 void GameManager::UseActorQuick180Turn(bool forward) {

@@ -34,6 +34,7 @@ class Enemy;
 class GameController;
 class GameData;
 class GameUI;
+class SkinData;
 class Stage;
 class StaticObject;
 class WeaponData;
@@ -83,6 +84,8 @@ public:
     engine::Ref<engine::GameObject> userActor;
     bool isPaused = false;
     bool IsGameFinished = false;
+    // How the stage ended: -1 still playing, 0 failed, 1 cleared (the bot's report reads it).
+    int lastGameResult = -1;
     engine::Ref<engine::ParticleSystem> userAuraPS;
     engine::Vector3 preCameraPos{0, 0, 0};
     engine::Quaternion preCameraRot = engine::Quat::Identity();
@@ -132,6 +135,7 @@ public:
     void OnLastDanceMode();
     void EnableMangaFlashFilter(bool enable);
     void EnableRadialBlurFilter(bool enable);
+    // Stays off while the decisive-shot cinematic runs.
     void EnableRanbowFilter(bool enable);
     void EnableUserAura(bool enable);
 
@@ -139,12 +143,23 @@ public:
     void SetupCameraPosition();
     void EnableOutline(bool enable);
     void CreateUserAvatar(const std::string& skinName);
+    // The inventory's preview on the avatar: weapon in the hands, dance and idle poses.
+    void SetBasePlayerWeapon(const std::string& name);
+    void BasePlayerDanceAnimation(const std::string& name);
+    void BasePlayerIdleAnimation();
+    std::string basePlayerWeapon;  // the weapon the avatar holds (set by the inventory)
     void UseActorQuick180Turn(bool forward);
+    void OnSniperModeChanged(bool b);
+    void OnAim(bool b);
+    void SetUserActorVisible(bool visible);
+    void BasePlayerReloadAnimation();
+    void SetUIVisible(bool visible);
 
     // The current weapon's record, or none before the weapon manager exists.
     static const WeaponData* CurrentWeapon();
 
 private:
+    void ApplySkin(const SkinData* skin);
     void CheckServiceManager();
     void CheckReviewPopup();
     void Initialize();

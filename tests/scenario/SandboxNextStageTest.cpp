@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/core/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiRegistration.h"
 #include "game/GameTypes.h"
 #include "game/data/LocalFile.h"
 #include "game/data/StageManager.h"
@@ -27,6 +28,7 @@ using namespace engine;
 void Install() {
     Resources::setRoot(SNIPER_ASSETS_DIR);
     RegisterGameTypes();
+    ui::RegisterUiTypes();
 }
 
 TEST(SandboxNextStage, FollowsTheShippedTableAndWrapsAfterItsLastRow) {

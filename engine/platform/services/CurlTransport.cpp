@@ -1,5 +1,6 @@
 #include "engine/platform/services/CurlTransport.h"
 
+#include "engine/platform/AppIdentity.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Http.h"
 
@@ -81,7 +82,8 @@ HttpResult Fetch(const HttpRequest& req) {
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, curlError);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "sniper");
+    if (const std::string& agent = GetAppIdentity().userAgent; !agent.empty())
+        curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
 
     CURLcode code = curl_easy_perform(curl);
     long status = 0;

@@ -40,16 +40,13 @@ TEST(ParseArgsTest, GoodArgumentListsGiveTheirOptions) {
              EXPECT_EQ(o.frames, 3);
          }},
         {{"--data-dir", "/tmp/x", "--input", "in.json", "--dump", "out.json", "--screenshot",
-          "a.png", "--screenshot-frame", "9", "--autoplay", "--config-url",
-          "https://example.org/c.json", "--window", "720x1280"},
+          "a.png", "--screenshot-frame", "9", "--window", "720x1280"},
          [](const AppOptions& o) {
              EXPECT_EQ(o.dataDir, "/tmp/x");
              EXPECT_EQ(o.inputScript, "in.json");
              EXPECT_EQ(o.dumpFile, "out.json");
              EXPECT_EQ(o.screenshotFile, "a.png");
              EXPECT_EQ(o.screenshotFrame, 9);
-             EXPECT_TRUE(o.autoplay);
-             EXPECT_EQ(o.configUrl, "https://example.org/c.json");
              ASSERT_TRUE(o.window);
              EXPECT_EQ(o.window->first, 720);
              EXPECT_EQ(o.window->second, 1280);
@@ -107,8 +104,10 @@ TEST(ParseArgsTest, BadArgumentListsAreRefusedNamingTheFlag) {
         {{"--safe-area", "88,x,0,0"}, "--safe-area: \"x\" is not a pixel count"},
         {{"--safe-area", "88,,0,0"}, "--safe-area: \"\" is not a pixel count"},
         {{"--scene", "../etc/passwd"}, "--scene: \"../etc/passwd\" is not a scene name"},
-        {{"--config-url", "file:///etc/passwd"},
-         "--config-url: \"file:///etc/passwd\" is not an http(s) address"},
+        // The whole character is named, never the first byte of it; a long value is cut.
+        {{"--scene", "Sc\xC3\xA8ne"}, "--scene: \"Sc\xC3\xA8ne\" is not a scene name: the name holds the character \"\xC3\xA8\" at byte 3"},
+        {{"--scene", "\xE6\x97\xA5"}, "the name holds the character \"\xE6\x97\xA5\" at byte 1"},
+        {{"--scene", std::string(100000, 'a')}, "a\"… (100000 bytes) is not a scene name: the name is longer than 512"},
         {{"--headless", "--headless"}, "--headless: given twice"},
         {{"--headless=yes"}, "--headless: takes no value"},
         {{"--input", ""}, "--input: the value is empty"},
@@ -120,7 +119,87 @@ TEST(ParseArgsTest, BadArgumentListsAreRefusedNamingTheFlag) {
         ParsedArgs r = ParseArgs(c.args);
         ASSERT_FALSE(r.ok());
         EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
+        EXPECT_LT(r.error.size(), 400u) << "a message quotes only a short piece of a value";
     }
+}
+
+// Two flags of an app: a switch and one with a checked value.
+std::vector<AppFlag> ProbeFlags() {
+    return {{"--bot", "", "let the bot play", {}},
+            {"--probe-url", "URL", "where to probe",
+             [](const std::string& v) -> std::optional<std::string> {
+                 if (v.rfind("https://", 0) == 0) return std::nullopt;
+                 return "\"" + v + "\" is not an https address";
+             }}};
+}
+
+TEST(ParseArgsTest, AnAppsFlagsAreParsedBesideTheEnginesAndCheckedTheSameWay) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;  // empty: accepted
+        bool bot;
+        std::optional<std::string> url;
+    };
+    const std::vector<Case> cases = {
+        {{"--headless"}, "", false, std::nullopt},
+        {{"--bot", "--headless"}, "", true, std::nullopt},
+        {{"--probe-url", "https://example.org/c.json", "--bot"}, "", true, "https://example.org/c.json"},
+        {{"--probe-url=https://a.b"}, "", false, "https://a.b"},
+        {{"--probe-url", "file:///etc/passwd"}, "--probe-url: \"file:///etc/passwd\" is not an https address", false, {}},
+        {{"--probe-url"}, "--probe-url: missing value", false, {}},
+        {{"--probe-url="}, "--probe-url: the value is empty", false, {}},
+        {{"--bot=yes"}, "--bot: takes no value", false, {}},
+        {{"--bot", "--bot"}, "--bot: given twice", false, {}},
+        {{"--boot"}, "--boot: unknown flag", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        ParsedArgs r = ParseArgs(c.args, ProbeFlags());
+        if (!c.error.empty()) {
+            ASSERT_FALSE(r.ok());
+            EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+            continue;
+        }
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.options.has("--bot"), c.bot);
+        EXPECT_EQ(r.options.value("--probe-url"), c.url);
+    }
+    EXPECT_FALSE(ParseArgs({"--bot"}).ok()) << "unknown without the app's list";
+}
+
+TEST(ParseArgsTest, AnAppFlagMustBeWellNamedAndNew) {
+    const std::vector<AppFlag> taken = ProbeFlags();
+    struct Case {
+        AppFlag flag;
+        std::string problem;  // empty: fine
+    };
+    const std::vector<Case> cases = {
+        {{"--record", "FILE", "record the run", {}}, ""},
+        {{"--stats-2", "", "show figures", {}}, ""},
+        {{"record", "", "x", {}}, "is not a flag name"},
+        {{"--", "", "x", {}}, "is not a flag name"},
+        {{"---x", "", "x", {}}, "is not a flag name"},
+        {{"--Record", "", "x", {}}, "is not a flag name"},
+        {{"--rec ord", "", "x", {}}, "is not a flag name"},
+        {{"--frames", "N", "x", {}}, "--frames is one of the engine's flags"},
+        {{"--help", "", "x", {}}, "--help is one of the engine's flags"},
+        {{"--bot", "", "x", {}}, "--bot is added twice"},
+        {{"--quiet", "", "", {}}, "--quiet has no help line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag.name);
+        const std::optional<std::string> why = AppFlagProblem(c.flag, taken);
+        if (c.problem.empty()) {
+            EXPECT_FALSE(why) << *why;
+        } else {
+            ASSERT_TRUE(why);
+            EXPECT_NE(why->find(c.problem), std::string::npos) << *why;
+        }
+    }
+    const std::string usage = UsageText("probe", taken);
+    EXPECT_EQ(usage.rfind("usage: probe [options]\n", 0), 0u) << usage;
+    EXPECT_NE(usage.find("  --bot                    let the bot play\n"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("  --probe-url URL          where to probe\n"), std::string::npos) << usage;
 }
 
 TEST(ParseArgsTest, TheProgramNameIsSkipped) {

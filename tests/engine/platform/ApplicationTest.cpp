@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
+#include "engine/platform/AppIdentity.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
 #include "engine/core/Resources.h"
@@ -36,6 +37,7 @@ class ApplicationTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
+        SetAppIdentity({"probes", "probe", ""});
         previousRoot_ = Resources::root();
         Resources::setRoot(PLATFORM_TEST_ASSETS);
         RegisterEngineTypes();
@@ -57,9 +59,9 @@ protected:
         WorldTest::TearDown();
     }
 
-    // Runs `sniper` with these arguments; stderr is kept in `errors`.
+    // Runs the app with these arguments; stderr is kept in `errors`.
     int run(std::vector<std::string> args) {
-        args.insert(args.begin(), "sniper");
+        args.insert(args.begin(), "probe");
         std::vector<const char*> argv;
         for (const auto& a : args) argv.push_back(a.c_str());
         ::testing::internal::CaptureStderr();
@@ -146,7 +148,7 @@ TEST_F(ApplicationTest, FailuresExitWithTheirCodeAndAOneLineReason) {
          3,
          "bad.json: events[0]: missing field 'y'"},
         {true, {"--scene", "Tiny", "--input", path("none.json")}, 3, "none.json"},
-        {false, {"--scene", "Tiny"}, 1, "sniper: no window backend yet; run with --headless"},
+        {false, {"--scene", "Tiny"}, 1, "probe: no window backend yet; run with --headless"},
         {true,
          {"--scene", "Tiny", "--screenshot", path("a.png")},
          1,
@@ -155,7 +157,7 @@ TEST_F(ApplicationTest, FailuresExitWithTheirCodeAndAOneLineReason) {
          {"--scene", "Tiny", "--dump", path("no/such/dir/state.json")},
          1,
          "--dump: cannot write"},
-        {true, {"--dt", "x"}, 2, "sniper: --dt: \"x\" is not a number\nusage: sniper"},
+        {true, {"--dt", "x"}, 2, "probe: --dt: \"x\" is not a number\nusage: probe"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--frames", "2", "--data-dir", path("data")};
@@ -179,9 +181,35 @@ TEST_F(ApplicationTest, ADataFolderThatCannotBeMadeIsAFailure) {
 
 TEST_F(ApplicationTest, HelpPrintsTheUsageAndSucceeds) {
     ::testing::internal::CaptureStdout();
-    const char* argv[] = {"sniper", "--help"};
+    const char* argv[] = {"probe", "--help"};
     EXPECT_EQ(Application::main(2, argv), 0);
-    EXPECT_NE(::testing::internal::GetCapturedStdout().find("usage: sniper"), std::string::npos);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("usage: probe"), std::string::npos);
+}
+
+TEST_F(ApplicationTest, TheAppsOwnFlagsJoinTheCommandLineAndItsUsage) {
+    static const bool added = [] {
+        Application::addFlag({"--probe-level", "N", "how hard to probe",
+                              [](const std::string& v) -> std::optional<std::string> {
+                                  if (v == "1" || v == "2") return std::nullopt;
+                                  return "must be 1 or 2";
+                              }});
+        return true;
+    }();
+    ASSERT_TRUE(added);
+    EXPECT_THROW(Application::addFlag({"--probe-level", "", "again", {}}), std::invalid_argument);
+    EXPECT_THROW(Application::addFlag({"--frames", "", "the engine's", {}}), std::invalid_argument);
+
+    ::testing::internal::CaptureStdout();
+    const char* help[] = {"probe", "--help"};
+    EXPECT_EQ(Application::main(2, help), 0);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("  --probe-level N          how hard to probe\n"),
+              std::string::npos);
+
+    EXPECT_EQ(run({"--headless", "--scene", "Tiny", "--frames", "1", "--data-dir", path("data"), "--probe-level=2"}), 0)
+        << errors;
+    EXPECT_EQ(Application::options().value("--probe-level"), "2");
+    EXPECT_EQ(run({"--headless", "--probe-level", "3"}), 2);
+    EXPECT_NE(errors.find("probe: --probe-level: must be 1 or 2"), std::string::npos) << errors;
 }
 
 }  // namespace

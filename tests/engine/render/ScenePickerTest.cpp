@@ -9,7 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "engine/render/InstallRenderer.h"
+#include "engine/render/gl/InstallRenderer.h"
 #include "engine/render/ScenePicker.h"
 #include "support/WorldTest.h"
 

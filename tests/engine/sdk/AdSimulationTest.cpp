@@ -1,5 +1,6 @@
 #include "engine/platform/AppOptions.h"
 #include "engine/sdk/AdSimulation.h"
+#include "engine/sdk/InstallSdk.h"
 
 #include <gtest/gtest.h>
 
@@ -45,10 +46,11 @@ TEST(AdSimulation, BadTextIsRefusedNamingWhatWasWrong) {
 }
 
 TEST(AdSimulation, TheAdsFlagIsCheckedWithTheRestOfTheCommandLine) {
-    auto good = engine::ParseArgs(std::vector<std::string>{"--ads", "fill=0.5,latency=0.3,fail=0.1"});
+    const std::vector<engine::AppFlag> flags{engine::sdk::AdsFlag()};
+    auto good = engine::ParseArgs(std::vector<std::string>{"--ads", "fill=0.5,latency=0.3,fail=0.1"}, flags);
     ASSERT_TRUE(good.ok()) << good.error;
-    EXPECT_EQ(good.options.ads, "fill=0.5,latency=0.3,fail=0.1");
-    auto bad = engine::ParseArgs(std::vector<std::string>{"--ads=fill=2"});
+    EXPECT_EQ(good.options.value("--ads"), "fill=0.5,latency=0.3,fail=0.1");
+    auto bad = engine::ParseArgs(std::vector<std::string>{"--ads=fill=2"}, flags);
     EXPECT_FALSE(bad.ok());
     EXPECT_NE(bad.error.find("--ads: fill"), std::string::npos) << bad.error;
 }

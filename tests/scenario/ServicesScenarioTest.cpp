@@ -82,6 +82,8 @@ TEST_F(ServicesScenario, WithNoAdEverReadyTheStagePlaysThroughAndEveryRequestCom
         << "no ad and no banner ever came to the screen";
 
     const auto events = Analytics();
+    EXPECT_TRUE(Has(events, "qz_stage_table", {{"value", "StageTable"}}))
+        << "the table of the remote configuration";
     EXPECT_TRUE(Has(events, "level_start", {{"Stage", 1}}));
     EXPECT_TRUE(Has(events, "level_end", {{"success", 1}}));
     EXPECT_TRUE(Has(events, "fb_mobile_level_achieved",

@@ -371,10 +371,11 @@ void GameManager::NextStage() {
     if (!sm || !tables) return;
     if (file) file->currentStageCount += 1;
     sm->rankStage += 1;
+    if (file) file->UpdateRankStage(sm->rankStage);
     int next = sm->sceneStage + 1;
     if (next > static_cast<int>(tables->Stages().Count())) next = 1;
     sm->sceneStage = next;
-    if (file) file->UpdateStageProgress(sm->rankStage, next);
+    if (file) file->UpdateSceneStage(next);
     const std::string scene = tables->GetStageScene(next);
     // The syncer kept from an earlier scene wins: this scene's own removes itself.
     SceneSyncer* syncer = SceneSyncer::Instance.get();
@@ -494,13 +495,6 @@ void GameManager::ApplySkin(const SkinData* skin) {
         copies.push_back(std::move(copy));
     }
     renderer->materials = std::move(copies);
-}
-
-void GameManager::SetBasePlayerWeapon(const std::string& name) {
-    // The weapon model in the hands comes with the weapon manager's models; until then the
-    // choice is what the avatar holds.
-    basePlayerWeapon = name;
-    if (WeaponManager* wm = WeaponManager::Instance()) wm->SetShowWeapon(true);
 }
 
 void GameManager::BasePlayerDanceAnimation(const std::string& name) {

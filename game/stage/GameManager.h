@@ -153,9 +153,6 @@ public:
     void OnAim(bool b);
     void SetUserActorVisible(bool visible);
     void BasePlayerReloadAnimation();
-    void SetBasePlayerWeapon(const std::string& name);
-    void BasePlayerDanceAnimation(const std::string& name);
-    void BasePlayerIdleAnimation();
     void SetUIVisible(bool visible);
 
     // The current weapon's record, or none before the weapon manager exists.

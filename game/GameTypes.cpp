@@ -2,10 +2,13 @@
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/GestureSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Registration.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiRegistration.h"
 #include "game/controls/ControlsTypes.h"
 #include "game/data/DataTypes.h"
 #include "game/presentation/GameUI.h"
@@ -23,6 +26,10 @@ void RegisterGameTypes() {
         engine::TweenSystem::install();
         engine::RegisterRenderTypes();
         engine::RegisterAnimTypes();
+        // The player rig carries gesture recognisers, its scope overlays UI, the weapons sounds.
+        engine::RegisterInputTypes();
+        engine::ui::RegisterUiTypes();
+        engine::RegisterAudioTypes();
         engine::PhysicsWorld::install();
         engine::AnimationSystem::install();
         RegisterDataTypes();
@@ -35,7 +42,7 @@ void RegisterGameTypes() {
         // The services know nothing of the stage: the HUD's notice is joined here.
         AdTypeService::SetAdNotReadyNotice([] {
             GameManager* gm = GameManager::Instance.get();
-            if (gm && gm->UI) gm->UI->gameObject()->SendMessage("ShowAdIsNotReady");
+            if (gm && gm->UI) gm->UI->ShowAdIsNotReady();
         });
         return true;
     }();

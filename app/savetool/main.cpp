@@ -84,7 +84,10 @@ int main(int argc, char** argv) {
             return Refuse("standard input is not JSON: " +
                           engine::TextPosition(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + e.what());
         } catch (const nlohmann::json::exception& e) {
-            return Refuse(std::string("standard input: ") + e.what());
+            // A number too large for a double; the library's own prefix says nothing to a user.
+            std::string why = e.what();
+            if (auto p = why.find("] "); p != std::string::npos) why = why.substr(p + 2);
+            return Refuse("standard input: " + why);
         }
         auto written = tovelKit::SaveJson::WriteFile(json, file);
         if (!written) return Refuse(file + ": " + written.error().message);

@@ -1,8 +1,8 @@
 // `sniper`: the game. The command line is described in engine/platform/AppOptions.cpp (--help).
 
 #include "app/demo/DemoBehaviours.h"
-#include "engine/core/World.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
 #include "engine/input/GestureSystem.h"
 #include "engine/platform/AppIdentity.h"
 #include "engine/platform/Application.h"
@@ -15,9 +15,9 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WorldFollower.h"
 #include "game/GameTypes.h"
+#include "game/controls/ScriptedAim.h"
 #include "game/data/ContentCheck.h"
 #include "game/data/RemoteConfig.h"
-#include "game/stage/ScriptedShot.h"
 
 #include <cstdio>
 #include <exception>
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         ConnectUiToRenderer();
         demo::RegisterDemoTypes();
         CheckContentAtStart();
-        ScriptedShot::Install();
+        ScriptedAim::Install();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sniper: start-up failed: %s\n", e.what());
         return 1;

@@ -338,13 +338,13 @@ STAGES = [all_enemy, vip_stage, time_limit, spawn, berserk, lambda: climb('Sandb
 
 
 # Effect pools: (GameEffect field, template, copies); a list field takes several pools.
-EFFECT_POOLS = [('hitImpactPooler', 'wall_impact', 6), ('muzzleEffectPooler', 'muzzle', 3),
+EFFECT_POOLS = [('hitImpactPooler', 'wall_impact', 6), ('muzzleEffectPooler', 'muzzle', 8),
                 ('deadEffectPooler', 'drone_death', 3), ('explosiveEffectPooler1', 'explosion', 2),
                 ('explosiveEffectPooler2', 'explosion', 2), ('gameFinishedEffectPooler', 'game_finished', 1),
                 ('fxCollisionHitEffectPooler', 'cargo_hit', 3), ('fxBulletHitEffectPooler', 'bullet_hit', 6),
                 ('fxBulletMissEffectPooler', 'miss', 4), ('fxExplosionEffectPooler', 'explosion', 4),
                 ('hpBoxHitEffectPooler', 'hpbox_hit', 4), ('hpBoxDestroyEffectPooler', 'hpbox_destroy', 2),
-                ('enemyDeadEffectPooler', 'enemy_death', 8)]
+                ('enemyDeadEffectPooler', 'enemy_death', 12)]
 LIST_POOLS = ('hitImpactPooler', 'muzzleEffectPooler', 'deadEffectPooler')
 # GameSound field -> clip; effects go to the SFX group, the music to BGM.
 SOUNDS = {'progressBar': 'progress_bar', 'boxHit': 'box_hit', 'spin': 'spin', 'maleScreams': 'male_screams',
@@ -392,9 +392,8 @@ def scene():
     ground = obj('Ground', (0, -0.5, 20), scale=(80, 1, 80), comps=[
         {'type': 'MeshRenderer', 'mesh': 'mesh:cube', 'materials': ['material:props/stone']},
         {'type': 'BoxCollider', 'size': [1, 1, 1]}], oid=3)
-    rig = obj('PlayerRig', (0, 2.6, 1.0), comps=[
-        {'type': 'GameController', 'fovRange': [20, 60, 50]}, {'type': 'GameControlViewImpl'},
-        {'type': 'GameControlZoom'}, {'type': 'GameAiming'}], oid=4)
+    # The camera orbits the rig 3 units behind it: at elevation 0 it sits on attachCameraTrans.
+    rig = inst('player/player_rig', 'PlayerRig', (0, 2.6, 4.0), oid=4)
     syncer = {'prefab': 'screens/scene_syncer', 'id': 5, 'name': 'SceneSyncer'}
     gm = obj('GameManager', comps=[{
         'type': 'GameManager', 'gameController': {'ref': 4}, 'sceneSyncer': {'ref': 5},

@@ -1,5 +1,6 @@
 #include "engine/render/RenderTypes.h"
 
+#include "engine/render/BeamEffect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FeatureKeys.h"
 #include "engine/render/ImageFilters.h"
@@ -72,7 +73,8 @@ void FieldTraits<ParticleBurst>::read(ParticleBurst& out, const Json& v, ReadCon
 }
 
 void RegisterRenderTypes() {
-    EnumNames<CameraClearFlags>::set({{"Skybox", CameraClearFlags::Skybox}, {"SolidColor", CameraClearFlags::SolidColor}});
+    EnumNames<CameraClearFlags>::set(
+        {{"Skybox", CameraClearFlags::Skybox}, {"SolidColor", CameraClearFlags::SolidColor}});
     EnumNames<ParticleShape>::set(
         {{"Sphere", ParticleShape::Sphere}, {"Cone", ParticleShape::Cone}, {"Box", ParticleShape::Box}});
     EnumNames<SimulationSpace>::set({{"Local", SimulationSpace::Local}, {"World", SimulationSpace::World}});
@@ -81,6 +83,13 @@ void RegisterRenderTypes() {
         .field("materials", &Renderer::materials)
         .field("blobShadow", &Renderer::blobShadow);
     Reflect<MeshRenderer, Renderer>("MeshRenderer").field("mesh", &MeshRenderer::mesh);
+    Reflect<BeamEffect, Behaviour>("BeamEffect")
+        .field("length", &BeamEffect::length)
+        .field("width", &BeamEffect::width)
+        .field("color", &BeamEffect::color)
+        .field("fadeTime", &BeamEffect::fadeTime)
+        .field("fadeOnStart", &BeamEffect::fadeOnStart)
+        .field("destroyWhenFaded", &BeamEffect::destroyWhenFaded);
     Reflect<SkinnedMeshRenderer, Renderer>("SkinnedMeshRenderer")
         .field("mesh", &SkinnedMeshRenderer::sharedMesh)
         .field("rootBone", &SkinnedMeshRenderer::rootBone)

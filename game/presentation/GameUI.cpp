@@ -21,6 +21,7 @@
 #include "game/data/LocalFile.h"
 #include "game/data/MinigunData.h"
 #include "game/data/StageManager.h"
+#include "game/presentation/ComfortOptions.h"
 #include "game/presentation/DirectManager.h"
 #include "game/presentation/GameSound.h"
 #include "game/presentation/SimpleTargetIndicator.h"
@@ -99,6 +100,13 @@ Routine GameUI::RunCloseRectTransform(std::vector<Ref<GameObject>> panels) {
 // --- lifecycle ------------------------------------------------------------------------------
 
 void GameUI::Awake() {
+    if (ComfortOptions::LargeText()) {
+        const float k = ComfortOptions::kLargeTextScale;
+        for (ui::Text* t : gameObject()->GetComponentsInChildren<ui::Text>(true))
+            t->fontSize = static_cast<int>(static_cast<float>(t->fontSize) * k + 0.5f);
+        for (UIPrefabPooler* p : gameObject()->GetComponentsInChildren<UIPrefabPooler>(true))
+            p->textScale = k;
+    }
     if (feverTimeStopwatch) feverTimeStopwatchOriginalPos = feverTimeStopwatch->transform()->localPosition();
 }
 

@@ -1,10 +1,10 @@
 #include "game/stage/GameManager.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFilters.h"
@@ -18,6 +18,9 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "game/controls/GameAiming.h"
+#include "game/controls/GameControlView.h"
+#include "game/controls/GameControlZoom.h"
 #include "game/controls/GameController.h"
 #include "game/data/GameData.h"
 #include "game/data/LocalFile.h"
@@ -203,22 +206,21 @@ void GameManager::OnFirstTouch() {
 
     Stage* stage = currentStage.get();
     Camera* cam = Camera::main();
-    Transform* target = stage ? (aimactive ? stage->secondCameraTrans.get() : stage->zoomCameraTrans.get()) : nullptr;
+    Transform* target =
+        stage ? (aimactive ? stage->secondCameraTrans.get() : stage->zoomCameraTrans.get()) : nullptr;
     if (target && cam) {
         Ref<GameManager> self = this;
-        (void)DOMove(cam->transform(), target->position(), 0.25f)
-            .SetEase(Ease::OutCubic)
-            .OnComplete([self] {
-                if (self) self->OnFirstTouchComplete();
-            });
+        (void)DOMove(cam->transform(), target->position(), 0.25f).SetEase(Ease::OutCubic).OnComplete([self] {
+            if (self) self->OnFirstTouchComplete();
+        });
     }
     if (stage && stage->battlefieldTrans && stage->zoomCameraTrans && cam) {
         const Vector3 d = stage->battlefieldTrans->position() - stage->zoomCameraTrans->position();
         const Quaternion r = Quat::FromToRotation(cam->transform()->forward(), d);
         const Vector3 e = Quat::EulerAngles(r);
         if (gameController)
-            if (GameAiming* aiming = gameController->GetComponentInChildren<GameAiming>())
-                aiming->DOAim({Fold180(e.x), Fold180(e.y), 0}, 0.25f, Ease::OutCubic);
+            gameController->GetGameAiming()->DOAim({Fold180(e.x), Fold180(e.y), 0}, 0.25f, Ease::OutCubic,
+                                                   gameController.get());
     }
     StartCoroutine(RunPlayTime());
     EnableOutline(true);
@@ -233,13 +235,16 @@ void GameManager::OnFirstTouch() {
         UI->simpleTargetIndicator->StartTargeting(list);
     }
     if (gameController) {
-        if (auto* view = gameController->GetComponentInChildren<GameControlViewImpl>(true)) view->IsStopped = false;
-        if (auto* zoom = gameController->GetComponentInChildren<GameControlZoom>(true)) zoom->IsStopped = false;
+        if (auto* view = gameController->GetComponentInChildren<GameControlViewImpl>(true))
+            view->SetStopped(false);
+        if (auto* zoom = gameController->GetComponentInChildren<GameControlZoom>(true))
+            zoom->SetStopped(false);
     }
 }
 
 void GameManager::OnFirstTouchComplete() {
-    if (dynamic_cast<const MinigunData*>(CurrentWeapon()) && gameController) gameController->StartMinigunMode();
+    if (dynamic_cast<const MinigunData*>(CurrentWeapon()) && gameController)
+        gameController->StartMinigunMode();
 }
 
 Routine GameManager::RunPlayTime() {
@@ -349,48 +354,6 @@ Routine GameManager::RunGameFinished(bool success, float delay) {
         if (a) a->OnGameEndEvent();
 }
 
-// --- cinematics ----------------------------------------------------------------------------------
-
-void GameManager::OnDirectMode() {
-    isPaused = true;
-    SetActiveAI(false);
-    if (gameController) gameController->StopController();
-    if (UI) UI->StartDirectMode();
-    if (Camera* cam = Camera::main()) Tween::Kill(cam->transform());
-}
-
-void GameManager::OnLastDanceMode() {
-    isPaused = true;
-    SetActiveAI(false);
-    if (gameController) gameController->StopController();
-    if (UI) {
-        UI->CloseInput();
-        UI->EndIntro(false);
-        UI->CloseResult();
-    }
-}
-
-void GameManager::EnableMangaFlashFilter(bool enable) {
-    if (mangaFlashFilter) mangaFlashFilter->setEnabled(enable);
-}
-
-void GameManager::EnableRadialBlurFilter(bool enable) {
-    if (radialBlurFilter) radialBlurFilter->setEnabled(enable);
-}
-
-void GameManager::EnableRanbowFilter(bool enable) {
-    if (rainbowFilter) rainbowFilter->setEnabled(enable);
-}
-
-void GameManager::EnableUserAura(bool enable) {
-    if (ParticleSystem* ps = userAuraPS.get()) {
-        if (enable)
-            ps->Play();
-        else
-            ps->Stop();
-    }
-}
-
 void GameManager::UpdateHP(int add) {
     health += add;
     if (UI && UI->hpUI && maxHealth != 0)
@@ -444,7 +407,8 @@ void GameManager::OpenInventory() {
             (void)DORotateQuaternion(t, to->rotation(), 0.5f).SetEase(Ease::Linear);
         }
     }
-    if (BodyIKControl* ik = userActor ? userActor->GetComponentInChildren<BodyIKControl>() : nullptr) ik->forward = false;
+    if (BodyIKControl* ik = userActor ? userActor->GetComponentInChildren<BodyIKControl>() : nullptr)
+        ik->forward = false;
     UseActorQuick180Turn(false);
     if (UI) UI->OpenInventory();
 }
@@ -460,7 +424,8 @@ Routine GameManager::RunCloseInventory() {
         (void)DOMove(cam->transform(), preCameraPos, 0.5f).SetEase(Ease::Linear);
         (void)DORotateQuaternion(cam->transform(), preCameraRot, 0.5f).SetEase(Ease::Linear);
     }
-    if (BodyIKControl* ik = userActor ? userActor->GetComponentInChildren<BodyIKControl>() : nullptr) ik->forward = true;
+    if (BodyIKControl* ik = userActor ? userActor->GetComponentInChildren<BodyIKControl>() : nullptr)
+        ik->forward = true;
     UseActorQuick180Turn(true);
     co_await Seconds(0.5);
     if (gameController) gameController->Initialized();
@@ -480,6 +445,7 @@ void GameManager::SetupCameraPosition() {
     Vector3 dir{p.x, 0, p.z};
     cam->transform()->setPosition(p);
     if (glm::length(dir) > 1e-6f) cam->transform()->setRotation(Quat::LookRotation(glm::normalize(dir)));
+    EnableUserAura(false);
 }
 
 void GameManager::EnableOutline(bool enable) {
@@ -500,8 +466,9 @@ void GameManager::CreateUserAvatar(const std::string& skinName) {
     StageManager* sm = StageManager::Instance();
     TableManager* tables = TableManager::Instance();
     LocalFile* file = LocalFile::Instance();
-    const std::string equipped =
-        file && file->inventorySaveData.selectWeapon ? *file->inventorySaveData.selectWeapon : std::string(LocalFile::DefaultWeapon);
+    const std::string equipped = file && file->inventorySaveData.selectWeapon
+                                     ? *file->inventorySaveData.selectWeapon
+                                     : std::string(LocalFile::DefaultWeapon);
     stage->mainWeaponData = catalogue->GetWeapon(equipped);
     if (sm && tables) {
         const std::string stageWeapon = tables->GetStageWeapon(sm->sceneStage);
@@ -509,43 +476,7 @@ void GameManager::CreateUserAvatar(const std::string& skinName) {
         const std::string bonus = tables->GetBonusWeapon(sm->sceneStage);
         stage->bonusWeaponData = NamesWeapon(bonus) ? catalogue->GetStageWeapon(bonus) : nullptr;
     }
-}
-
-void GameManager::ApplySkin(const SkinData* skin) {
-    if (!skin || !userActor) return;
-    Transform* meshT = userActor->transform()->Find("mesh");
-    Renderer* renderer = meshT ? meshT->gameObject()->GetComponent<Renderer>() : nullptr;
-    if (!renderer) return;
-    std::vector<std::shared_ptr<Material>> source;
-    for (const std::string& name : skin->Materials()) source.push_back(Material::FindOrFallback(name));
-    if (source.empty()) source = renderer->materials;
-    std::vector<std::shared_ptr<Material>> copies;
-    for (const auto& m : source) {
-        if (!m) continue;
-        auto copy = std::make_shared<Material>(*m);
-        if (copy->name().find("Skin") != std::string::npos) copy->setColor(skin->SkinColor());
-        copies.push_back(std::move(copy));
-    }
-    renderer->materials = std::move(copies);
-}
-
-void GameManager::SetBasePlayerWeapon(const std::string& name) {
-    // The weapon model in the hands comes with the weapon manager's models; until then the
-    // choice is what the avatar holds.
-    basePlayerWeapon = name;
-    if (WeaponManager* wm = WeaponManager::Instance()) wm->SetShowWeapon(true);
-}
-
-void GameManager::BasePlayerDanceAnimation(const std::string& name) {
-    Animator* animator = userActor ? userActor->GetComponentInChildren<Animator>() : nullptr;
-    if (animator) animator->Play(name);
-    if (WeaponManager* wm = WeaponManager::Instance()) wm->SetShowWeapon(false);
-}
-
-void GameManager::BasePlayerIdleAnimation() {
-    Animator* animator = userActor ? userActor->GetComponentInChildren<Animator>() : nullptr;
-    if (animator) animator->Play("Quick180Turn", 0, 1.0f);
-    if (WeaponManager* wm = WeaponManager::Instance()) wm->SetShowWeapon(true);
+    if (WeaponManager* wm = WeaponManager::Instance()) wm->CreateWeaponObject(userActor.get());
 }
 
 void GameManager::UseActorQuick180Turn(bool forward) {

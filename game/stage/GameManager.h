@@ -135,6 +135,7 @@ public:
     void OnLastDanceMode();
     void EnableMangaFlashFilter(bool enable);
     void EnableRadialBlurFilter(bool enable);
+    // Stays off while the decisive-shot cinematic runs.
     void EnableRanbowFilter(bool enable);
     void EnableUserAura(bool enable);
 
@@ -148,6 +149,11 @@ public:
     void BasePlayerIdleAnimation();
     std::string basePlayerWeapon;  // the weapon the avatar holds (set by the inventory)
     void UseActorQuick180Turn(bool forward);
+    void OnSniperModeChanged(bool b);
+    void OnAim(bool b);
+    void SetUserActorVisible(bool visible);
+    void BasePlayerReloadAnimation();
+    void SetUIVisible(bool visible);
 
     // The current weapon's record, or none before the weapon manager exists.
     static const WeaponData* CurrentWeapon();

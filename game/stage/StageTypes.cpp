@@ -2,8 +2,8 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/render/ImageFilters.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderFields.h"
 #include "engine/scene/Reflect.h"
 #include "game/controls/GameController.h"
@@ -28,7 +28,9 @@ void RegisterStageTypes() {
                                     {"Head", HitPart::Parts::Head},
                                     {"UpperLeg", HitPart::Parts::UpperLeg},
                                     {"LowerLeg", HitPart::Parts::LowerLeg}});
-    Reflect<HitPart, Component>("HitPart").field("part", &HitPart::part).field("radgoll_ID", &HitPart::radgoll_ID);
+    Reflect<HitPart, Component>("HitPart")
+        .field("part", &HitPart::part)
+        .field("radgoll_ID", &HitPart::radgoll_ID);
     Reflect<GasTankProp, Behaviour>("GasTankProp").field("isHit", &GasTankProp::isHit);
 
     auto stage = Reflect<Stage, Behaviour>("Stage");
@@ -42,10 +44,6 @@ void RegisterStageTypes() {
         .field("playTime", &Stage::playTime);
     stage.field("hpBoxs", &Stage::hpBoxs);
     stage.field("castleHitObjects", &Stage::castleHitObjects);
-
-    Reflect<WeaponManager, Behaviour>("WeaponManager")
-        .field("showWeapon", &WeaponManager::showWeapon)
-        .field("hasMinigun", &WeaponManager::hasMinigun);
 
     Reflect<GameManager, Behaviour>("GameManager")
         .field("gameController", &GameManager::gameController)

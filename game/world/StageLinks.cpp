@@ -1,7 +1,10 @@
 #include "game/world/StageLinks.h"
 
 #include "engine/core/GameObject.h"  // before the stage headers, which use it inline
+#include "game/controls/GameControlFov.h"
+#include "game/controls/GameControlShot.h"
 #include "game/controls/GameController.h"
+#include "game/controls/ScopeActionManager.h"
 #include "game/data/StageManager.h"
 #include "game/presentation/DirectManager.h"
 #include "game/presentation/GameEffect.h"
@@ -11,11 +14,16 @@
 #include "game/stage/GameManager.h"
 #include "game/world/Actor.h"
 #include "game/world/Enemy.h"
+#include "game/world/FlyPathRoute.h"
 #include "game/world/HPBox.h"
 #include "game/world/MovePath.h"
 #include "game/world/StaticObject.h"
+#include "game/world/TargetProgress.h"
 #include "game/world/Task.h"
+#include "game/world/ThrowSimulation.h"
+#include "game/world/WeaponManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -44,7 +52,11 @@ bool IsLastDirect() { return DirectManager::IsLastDirect; }
 bool IsDirectActorListSet() { return IsLastDirect(); }
 bool IsGameFinished() { return Gm() && Gm()->IsGameFinished; }
 // The scope overlays do not exist yet, so the scope never counts as raised.
-bool IsAim() { return false; }
+bool IsAim() {
+    GameManager* gm = Gm();
+    GameController* gc = gm ? gm->gameController.get() : nullptr;
+    return gc && gc->scopeActionManager && gc->scopeActionManager->IsAim();
+}
 
 void ExplosionDamage(StaticObject* self, Vector3 pos, float radius, int damage, bool npc) {
     if (GameManager* gm = Gm()) gm->ExplosionDamage(self, pos, radius, damage, npc);
@@ -220,6 +232,12 @@ void PlaySoundBoxDestroy() {
 
 void SendProjectileAtView(GameObject* projectile) {
     if (!projectile) return;
+    // A projectile with a throw flight flies it to the view and ends in the camera shake.
+    if (auto* throwFlight = projectile->GetComponent<ThrowSimulation>()) {
+        Camera* cam = Camera::main();
+        if (cam) throwFlight->Run(cam->transform());
+        return;
+    }
     auto* flight = projectile->GetComponent<ParticleCollisionInstance>();
     Camera* cam = Camera::main();
     if (!flight || !cam) return;
@@ -228,7 +246,78 @@ void SendProjectileAtView(GameObject* projectile) {
     flight->TweenMove(hit.point, 3.5f, Ease::Linear, hit);
 }
 
-// Thrown objects fly once the projectiles exist; until then the copy stays where it was let go.
-void ThrowAtView(GameObject*, Transform*) {}
+void ThrowAtView(GameObject* thrown, Transform* view) {
+    if (!thrown || !view) return;
+    ThrowSimulation* flight = thrown->GetComponent<ThrowSimulation>();
+    if (!flight) flight = thrown->AddComponent<ThrowSimulation>();
+    flight->Run(view);
+}
+
+// --- the player and the controls ---------------------------------------------------------------
+
+GameObject* UserActor() { return Gm() ? Gm()->userActor.get() : nullptr; }
+float FeverTime() { return Gm() ? Gm()->FeverTime : 0.0f; }
+void SetUserActorVisible(bool visible) {
+    if (GameManager* gm = Gm()) gm->SetUserActorVisible(visible);
+}
+void BasePlayerReloadAnimation() {
+    if (GameManager* gm = Gm()) gm->BasePlayerReloadAnimation();
+}
+Transform* AttackWeaponSpot(GameObject* character) {
+    ::AttackWeaponSpot* spot =
+        character ? character->GetComponentInChildren<::AttackWeaponSpot>(true) : nullptr;
+    return spot ? spot->transform() : nullptr;
+}
+
+namespace {
+GameController* Controller() { return Gm() ? Gm()->gameController.get() : nullptr; }
+}  // namespace
+
+TargetProgress* TargetTracking() {
+    GameController* gc = Controller();
+    return gc && gc->targetProgress ? gc->targetProgress->GetComponent<TargetProgress>() : nullptr;
+}
+void FireShot(const std::function<void()>& onFired) {
+    if (auto* shot = engine::FindObjectOfType<GameControlShot>()) shot->OnShotButtonClick(onFired);
+}
+bool ZoomReady() {
+    GameController* gc = Controller();
+    GameControlFov* fov = gc ? gc->GetComponent<GameControlFov>() : nullptr;
+    return fov && fov->runfovComplete;
+}
+void ZoomOut(bool immediate) {
+    if (GameController* gc = Controller()) gc->OnSniperZoomOut(immediate);
+}
+void ZoomIn() {
+    if (GameController* gc = Controller()) gc->OnSniperZoomButtonClick();
+}
+void SetOutButtonVisible(bool visible) {
+    if (GameController* gc = Controller()) gc->SetOutButtonVisible(visible);
+}
+void InitializeWeaponData() {
+    if (GameController* gc = Controller()) gc->InitializeWeaponData();
+}
+Behaviour* FindWeaponSound(GameObject* soundObject) {
+    return soundObject ? soundObject->GetComponent<WeaponSound>() : nullptr;
+}
+void PlaySoundReload() {
+    WeaponManager* wm = Gm() ? WeaponManager::Instance() : nullptr;
+    if (::WeaponSound* sound = wm ? wm->WeaponSound() : nullptr) sound->PlaySoundReload();
+}
+
+}  // namespace StageLinks
+
+// The manager's sound is a presentation component; it is read as one here, behind the door.
+WeaponSound* WeaponManager::WeaponSound() const {
+    if (!weaponSound) Log::Error("WeaponSound 가 아직 초기화되지 않음");
+    return dynamic_cast<::WeaponSound*>(weaponSound.get());
+}
+
+namespace StageLinks {
+
+void SetBullet(int bullets) {
+    GameManager* gm = Gm();
+    if (gm && gm->UI) gm->UI->SetBullet(bullets);
+}
 
 }  // namespace StageLinks

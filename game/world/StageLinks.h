@@ -7,7 +7,10 @@
 
 #include "engine/math/Vector.h"
 
+#include <functional>
+
 namespace engine {
+class Behaviour;
 class Camera;
 class GameObject;
 class Material;
@@ -19,6 +22,7 @@ class Enemy;
 class HPBoxBarUI;
 class Stage;
 class StaticObject;
+class TargetProgress;
 
 namespace StageLinks {
 
@@ -82,5 +86,25 @@ void PlaySoundBoxDestroy();
 void SendProjectileAtView(engine::GameObject* projectile);
 // Hands a thrown copy to its throw simulation, aimed at the player's view.
 void ThrowAtView(engine::GameObject* thrown, engine::Transform* view);
+
+// The player and the controls: the avatar, fever, target tracking, the trigger, the zoom.
+engine::GameObject* UserActor();
+float FeverTime();
+void SetUserActorVisible(bool visible);
+void BasePlayerReloadAnimation();
+// Where a character holds its weapon: the transform of the AttackWeaponSpot among its descendants.
+engine::Transform* AttackWeaponSpot(engine::GameObject* character);
+TargetProgress* TargetTracking();
+// One shot through the shot component; `onFired` runs when the shot was accepted.
+void FireShot(const std::function<void()>& onFired);
+bool ZoomReady();  // no field-of-view change is running
+void ZoomOut(bool immediate);
+void ZoomIn();
+void SetOutButtonVisible(bool visible);
+void InitializeWeaponData();
+void SetBullet(int bullets);  // the HUD's bullet count
+// The weapon's sounds: the WeaponSound component of a sound object, and its reload sound.
+engine::Behaviour* FindWeaponSound(engine::GameObject* soundObject);
+void PlaySoundReload();
 
 }  // namespace StageLinks

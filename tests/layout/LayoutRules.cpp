@@ -27,7 +27,7 @@ const std::map<std::string, Set>& EngineModules() {
         m["core"] = core;
         m["routine"] = core;
         m["text"] = {"text"};
-        m["nrbf"] = {"nrbf"};
+        m["nrbf"] = {"nrbf", "text"};
         m["tween"] = with(core, {"tween"});
         m["scene"] = with(core, {"scene"});
         m["input"] = with(m["scene"], {"input"});
@@ -37,8 +37,7 @@ const std::map<std::string, Set>& EngineModules() {
         m["anim"] = with(m["physics"], {"anim"});
         m["ui"] = with(m["platform"], {"tween", "text", "ui"});
         m["audio"] = with(m["platform"], {"audio"});
-        // The SDK stand-ins: the ad presenter draws with the UI.
-        m["sdk"] = with(m["ui"], {"platform/services", "sdk"});
+        m["sdk"] = with(m["ui"], {"sdk"});
         // The graphics components that also run headless; the UI's draw list is a header of plain data.
         m["render"] = with(m["physics"], {"input", "tween", "render", "ui/DrawList.h"});
         m["render/gl"] = with(m["render"], {"platform", "platform/services", "render/gl"});

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -69,7 +71,15 @@ TEST_F(SaveToolTest, WhatItCannotTakeIsOneLineAndExitCode3) {
          "fields.rankStage is boolean, not an integer"},
         {"dump " + dir.file("none.data"), "", "cannot open"},
         {"dump " + dir.file("stdin.json"), "[1, 2]", "offset 0"},
+        {"write " + file, std::string(20000, '[') + std::string(20000, ']'),
+         "standard input, line 1, column 17: nested deeper than 16 levels"},
+        {"write " + file, R"({"class": "tovelKit.StageSaveDatas", "fields": {"rankStage": 1e400, "sceneStage": 1}})",
+         "standard input: number overflow"},
+        {"write " + file, std::string("{}\0garbage", 10), "holds a NUL byte"},
+        {"write " + file, R"({"class": ")" + std::string(100000, 'c') + R"(", "fields": {}})", "(100000 bytes) is none of"},
+        {"dump " + dir.file("fifo.data"), "", "is not a file"},
     };
+    ASSERT_EQ(::mkfifo(dir.file("fifo.data").c_str(), 0600), 0);  // a blocking open would hang here
     for (const Case& c : cases) {
         const ToolRun run = SaveTool(c.args, c.input, dir);
         EXPECT_EQ(run.exitCode, 3) << c.args << ": " << run.out;

@@ -1,7 +1,7 @@
 #pragma once
 // A small stage built in code: a main camera, a "Stages" parent with authored stages named as in
 // a three-row stage table, the controller with its HUD child, and characters made of a capsule
-// body with a head sphere. Shots are real ray casts turned into hit records (ScriptedShot).
+// body with a head sphere. Shots are real ray casts through the shot component (GameControlShot).
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -12,13 +12,14 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "game/controls/GameControlShot.h"
 #include "game/data/LocalFile.h"
+#include "game/data/SniperData.h"
 #include "game/data/StageManager.h"
 #include "game/data/TableManager.h"
 #include "game/presentation/GameUI.h"
 #include "game/screens/SceneSyncer.h"
 #include "game/stage/GameManager.h"
-#include "game/stage/ScriptedShot.h"
 #include "game/world/Enemy.h"
 #include "game/world/NPC.h"
 #include "game/world/StaticObject.h"
@@ -37,12 +38,13 @@ protected:
         WorldTest::SetUp();
         World::instance().addSystem(&input);
         TableManager* tables = TableManager::Instance();
-        tables->SetStages(TableManager::BuildTable(
-            {{"Key", "Stage", "scene", "ShootingType", "TargetType", "Image", "WantedImage", "StageWeapon", "BonusWeapon"},
-             {"1", "Stage_A", "Sandbox", "0", "Normal", "a", "w", "0", "0"},
-             {"2", "Stage_B", "Sandbox", "0", "Normal", "b", "w", "0", "0"},
-             {"3", "Stage_C", "Sandbox", "0", "Normal", "c", "w", "0", "0"}},
-            "test stages"));
+        tables->SetStages(
+            TableManager::BuildTable({{"Key", "Stage", "scene", "ShootingType", "TargetType", "Image",
+                                       "WantedImage", "StageWeapon", "BonusWeapon"},
+                                      {"1", "Stage_A", "Sandbox", "0", "Normal", "a", "w", "0", "0"},
+                                      {"2", "Stage_B", "Sandbox", "0", "Normal", "b", "w", "0", "0"},
+                                      {"3", "Stage_C", "Sandbox", "0", "Normal", "c", "w", "0", "0"}},
+                                     "test stages"));
         LocalFile* file = LocalFile::Instance();
         file->IsStageSaveDataLoaded = true;
         file->StageSaveData.rankStage = 2;
@@ -111,8 +113,14 @@ protected:
         frame();
     }
 
+    // The hit test of a shot along the ray with a sniper of that damage as the stage's weapon.
     void Shoot(GameManager* gm, Vector3 origin, Vector3 direction, int damage) {
-        ScriptedShot::Fire(*gm, origin, direction, damage);
+        ASSERT_TRUE(gm->currentStage);
+        weapon.damage = damage;
+        gm->currentStage->mainWeaponData = &weapon;
+        if (!shooter) shooter = GameObject::Create("Shooter")->AddComponent<GameControlShot>();
+        shooter->ray = Ray(origin, direction);
+        shooter->HitTest();
     }
     // A shot straight at a character's body from 10 m in front of it.
     void ShootBody(GameManager* gm, Actor* target, int damage) {
@@ -121,6 +129,8 @@ protected:
     }
 
     InputSystem input;
+    SniperData weapon;
+    Ref<GameControlShot> shooter;  // made at the first shot of a world
     GameObject* stages = nullptr;
     GameUI* hud = nullptr;
 };

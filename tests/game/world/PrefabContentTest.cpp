@@ -19,12 +19,15 @@
 #include "game/world/Task.h"
 
 #include "engine/anim/Ragdoll.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/GestureSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Prefabs.h"
 #include "engine/ui/UiRegistration.h"
+#include "game/controls/ControlsTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +71,10 @@ protected:
         ui::RegisterUiTypes();
         RegisterStageTypes();
         RegisterScreensTypes();
+        // The player rig and the weapons carry controls, gestures, UI and sound.
+        RegisterControlsTypes();
+        RegisterInputTypes();
+        RegisterAudioTypes();
         RegisterPresentationTypes();  // the effects, sounds and HUD templates
         Resources::setRoot(SNIPER_ASSETS_DIR);
         Prefabs::Clear();
@@ -140,13 +147,19 @@ TEST_F(PrefabContentTest, EveryTemplatePlaysWithoutContentWarningsOrLoggedFaults
             EXPECT_FALSE(ActorContentWarnings(*g).empty());
             for (GameObject* o : link->second(*g)) made.push_back(o);
         }
+        // Flashes (tracers) remove themselves while they play.
+        const std::vector<Ref<GameObject>> alive(made.begin(), made.end());
         frames(30, 0.02);
-        EXPECT_EQ(ActorContentWarnings(*g), std::vector<std::string>{}) << Joined(ActorContentWarnings(*g));
+        if (alive.front()) {
+            EXPECT_EQ(ActorContentWarnings(*g), std::vector<std::string>{})
+                << Joined(ActorContentWarnings(*g));
+        }
         std::vector<std::string> faults;
         for (const auto& l : log.lines())
             if (l.level == LogLevel::Warning || l.level == LogLevel::Error) faults.push_back(l.text);
         EXPECT_TRUE(faults.empty()) << Joined(faults);
-        for (GameObject* o : made) Destroy(o);
+        for (const Ref<GameObject>& o : alive)
+            if (o) Destroy(o.get());
         frame();
     }
 }

@@ -6,6 +6,8 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Ragdoll.h"
 #include "engine/anim/RuntimeAnimatorController.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/GestureSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
@@ -22,6 +24,7 @@
 #include "engine/scene/Registration.h"
 #include "engine/ui/UiRegistration.h"
 #include "game/screens/ScreensTypes.h"
+#include "game/controls/ControlsTypes.h"
 #include "game/presentation/PresentationTypes.h"
 #include "game/stage/StageTypes.h"
 #include "game/world/WorldTypes.h"
@@ -61,6 +64,10 @@ protected:
         RegisterStageTypes();  // the templates carry the game's components too
         RegisterWorldTypes();
         RegisterScreensTypes();  // and the screens' templates theirs
+        // The player rig and the weapons carry controls, gestures, UI and sound.
+        RegisterControlsTypes();
+        RegisterInputTypes();
+        RegisterAudioTypes();
         RegisterPresentationTypes();  // the effects, sounds and HUD templates
         PhysicsWorld::install();
         Prefabs::Clear();

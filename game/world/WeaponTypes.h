@@ -1,0 +1,3 @@
+#pragma once
+// Registers the weapons, projectiles and target tracking for scene files.
+void RegisterWeaponTypes();

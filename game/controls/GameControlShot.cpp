@@ -22,6 +22,7 @@
 #include "game/data/SniperData.h"
 #include "game/presentation/DirectManager.h"
 #include "game/presentation/GameEffect.h"
+#include "game/presentation/GameSound.h"
 #include "game/presentation/GameUI.h"
 #include "game/stage/GameManager.h"
 #include "game/world/Actor.h"
@@ -29,7 +30,6 @@
 #include "game/world/StaticObject.h"
 #include "game/world/TargetProgress.h"
 #include "game/world/WeaponManager.h"
-#include "game/presentation/GameSound.h"
 
 #include <algorithm>
 
@@ -48,7 +48,11 @@ void GameControlShot::Start() {
 }
 
 void GameControlShot::Update() {
-    if (currentShotDelay > 0) currentShotDelay = std::max(0.0f, currentShotDelay - Time::deltaTime());
+    if (currentShotDelay <= 0) return;
+    currentShotDelay -= Time::deltaTime();
+    // Frame times summed in floats fall a hair short of the delay; without this slack a weapon of
+    // 600 rounds a minute at 60 frames a second would fire every seventh frame, not every sixth.
+    if (currentShotDelay < 1e-4f) currentShotDelay = 0;
 }
 
 // --- trigger --------------------------------------------------------------------------------
@@ -71,6 +75,9 @@ bool GameControlShot::CheckShotDelay() {
 }
 
 void GameControlShot::OnShotButtonClick(const std::function<void()>& callback) {
+    // A paused stage takes no shot, not even target tracking's: a shot during the last-shot
+    // cinematic would clear the records it is flying to and the stage would never end.
+    if (const GameManager* gm = GameManager::Instance.get(); gm && gm->isPaused) return;
     if (rollingBoltAction && !rollingBoltAction->isComplete) return;
     if (!CheckShotDelay()) return;
     const WeaponData* w = Weapon();
@@ -99,6 +106,8 @@ Routine GameControlShot::RunShot() {
     if (Camera* cam = Camera::main())
         ray = cam->ScreenPointToRay({Screen::width() * 0.5f, Screen::height() * 0.5f, 0.0f});
     co_await NextFrame();
+    // Fired in the frame the last shot's cinematic began: the records belong to that shot now.
+    if (const GameManager* gm = GameManager::Instance.get(); gm && gm->isPaused) co_return;
     if (dynamic_cast<const RocketLauncherData*>(Weapon()))
         RocketCast();
     else

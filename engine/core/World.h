@@ -74,6 +74,8 @@ public:
     void onEnabledChanged(Component& c);
 
     size_t liveComponentCount() const { return liveCount_; }
+    // Seconds the last frame spent in the render phase (every system's onRender).
+    double lastRenderSeconds() const { return renderSeconds_; }
 
 private:
     World();
@@ -117,6 +119,7 @@ private:
     struct Timed { double at; Ref<Object> object; };
     std::vector<Timed> timedDestroy_;
     bool quitting_ = false;
+    double renderSeconds_ = 0;
 };
 
 }  // namespace engine

@@ -338,13 +338,13 @@ STAGES = [all_enemy, vip_stage, time_limit, spawn, berserk, lambda: climb('Sandb
 
 
 # Effect pools: (GameEffect field, template, copies); a list field takes several pools.
-EFFECT_POOLS = [('hitImpactPooler', 'wall_impact', 6), ('muzzleEffectPooler', 'muzzle', 3),
+EFFECT_POOLS = [('hitImpactPooler', 'wall_impact', 6), ('muzzleEffectPooler', 'muzzle', 8),
                 ('deadEffectPooler', 'drone_death', 3), ('explosiveEffectPooler1', 'explosion', 2),
                 ('explosiveEffectPooler2', 'explosion', 2), ('gameFinishedEffectPooler', 'game_finished', 1),
                 ('fxCollisionHitEffectPooler', 'cargo_hit', 3), ('fxBulletHitEffectPooler', 'bullet_hit', 6),
                 ('fxBulletMissEffectPooler', 'miss', 4), ('fxExplosionEffectPooler', 'explosion', 4),
                 ('hpBoxHitEffectPooler', 'hpbox_hit', 4), ('hpBoxDestroyEffectPooler', 'hpbox_destroy', 2),
-                ('enemyDeadEffectPooler', 'enemy_death', 8)]
+                ('enemyDeadEffectPooler', 'enemy_death', 12)]
 LIST_POOLS = ('hitImpactPooler', 'muzzleEffectPooler', 'deadEffectPooler')
 # GameSound field -> clip; effects go to the SFX group, the music to BGM.
 SOUNDS = {'progressBar': 'progress_bar', 'boxHit': 'box_hit', 'spin': 'spin', 'maleScreams': 'male_screams',
@@ -405,14 +405,15 @@ def scene():
     pres = presentation()
     stages = obj('Stages', children=[s() for s in STAGES], oid=9)
     events = obj('EventSystem', comps=[{'type': 'EventSystem'}], oid=13)
-    return {'objects': [cam, sun, ground, rig, syncer, gm, pres, stages, events, screens_canvas()]}
+    controls = {'prefab': 'ui/control_buttons', 'id': 30, 'name': 'ControlButtons'}
+    return {'objects': [cam, sun, ground, rig, syncer, gm, pres, stages, events, screens_canvas(), controls]}
 
 
 def screens_canvas():
     # The screens around play, above the HUD: the stage map and gauge, the inventory and its
     # button, the result screen.
     button = {'id': 14, 'name': 'InventoryButton', 'components': [
-        {'type': 'RectTransform', 'anchorMin': [0, 1], 'anchorMax': [0, 1], 'anchoredPosition': [150, -300],
+        {'type': 'RectTransform', 'anchorMin': [0, 0.5], 'anchorMax': [0, 0.5], 'anchoredPosition': [150, 200],
          'sizeDelta': [220, 120]},
         {'type': 'Image', 'sprite': 'sprite:screens/button', 'imageType': 'Sliced', 'color': [1, 0.75, 0.2, 1]},
         {'type': 'Button', 'targetGraphic': {'ref': 14}, 'onClick': [{'target': {'ref': 6}, 'method': 'OnClickInventory'}]}],

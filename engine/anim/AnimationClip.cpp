@@ -40,14 +40,29 @@ std::vector<float> ReadKeyTimes(const Json& keys, float length, const Place& whe
 
 }  // namespace
 
-Vector4 ClipCurve::Sample(float time) const {
+// Keys closer than this (a quaternion dot product: about 23 degrees of rotation) are blended
+// linearly; farther ones are slerped.
+constexpr float kLinearBlendDot = 0.98f;
+
+Vector4 ClipCurve::SampleUnnormalized(float time) const {
     size_t i;
     float f;
     Locate(times, time, i, f);
     if (f == 0) return values[i];
-    if (property == ClipProperty::Rotation)
-        return ToVec(Quat::Slerp(ToQuat(values[i]), ToQuat(values[i + 1]), f));
-    return values[i] + (values[i + 1] - values[i]) * f;
+    const Vector4& a = values[i];
+    const Vector4& b = values[i + 1];
+    // Keys were put on one hemisphere when read, so the dot product is the cosine of half the
+    // angle between them.
+    if (property == ClipProperty::Rotation && glm::dot(a, b) < kLinearBlendDot)
+        return ToVec(Quat::Slerp(ToQuat(a), ToQuat(b), f));
+    return a + (b - a) * f;
+}
+
+Vector4 ClipCurve::Sample(float time) const {
+    Vector4 v = SampleUnnormalized(time);
+    if (property != ClipProperty::Rotation) return v;
+    float len = glm::length(v);
+    return len > 0 ? v / len : v;
 }
 
 std::shared_ptr<const AnimationClip> AnimationClip::Load(std::string_view name) {

@@ -37,6 +37,9 @@ struct ClipCurve {
     std::vector<Vector4> values;  // xyz for positions and scales; quaternion xyzw for rotations
 
     Vector4 Sample(float time) const;
+    // The same without the final normalisation of a rotation, for callers that blend several
+    // samples and normalise once.
+    Vector4 SampleUnnormalized(float time) const;
 };
 
 struct AnimationEvent {

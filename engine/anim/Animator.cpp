@@ -42,7 +42,7 @@ Vector4 LocalValue(const Transform& t, int property) {
 void SetLocalValue(Transform& t, int property, const Vector4& v) {
     switch (static_cast<ClipProperty>(property)) {
         case ClipProperty::Position: t.setLocalPosition({v.x, v.y, v.z}); break;
-        case ClipProperty::Rotation: t.setLocalRotation(Quat::Normalize(ToQuat(v))); break;
+        case ClipProperty::Rotation: t.setLocalRotation(ToQuat(v)); break;  // which normalises
         case ClipProperty::Scale: t.setLocalScale({v.x, v.y, v.z}); break;
     }
 }
@@ -448,7 +448,7 @@ void Animator::Advance(float deltaTime) {
             for (size_t k = 0; k < clip.curves().size(); ++k) {
                 if (map[k] < 0) continue;
                 Channel& ch = channels_[static_cast<size_t>(map[k])];
-                Vector4 v = clip.curves()[k].Sample(s.clipTime);
+                Vector4 v = clip.curves()[k].SampleUnnormalized(s.clipTime);
                 if (ch.property == static_cast<int>(ClipProperty::Rotation) && glm::dot(v, ch.rest) < 0) v = -v;
                 ch.acc += v * s.weight;
                 ch.covered += s.weight;
@@ -470,12 +470,13 @@ void Animator::Advance(float deltaTime) {
             if (!bone) continue;
             Vector4 v = ch.acc;
             if (ch.covered < total) v += ch.rest * (total - ch.covered);
+            // A rotation stays unnormalised: setting it on the bone normalises it, once per bone.
             bool rotation = ch.property == static_cast<int>(ClipProperty::Rotation);
-            if (rotation) v = ToVec(Quat::Normalize(ToQuat(v)));
-            else v /= total;
+            if (!rotation) v /= total;
             if (layerWeight < 1) {
                 Vector4 base = ch.written ? ch.pose : LocalValue(*bone, ch.property);
-                if (rotation) v = ToVec(Quat::Slerp(ToQuat(base), ToQuat(v), layerWeight));
+                if (rotation)
+                    v = ToVec(Quat::Slerp(Quat::Normalize(ToQuat(base)), Quat::Normalize(ToQuat(v)), layerWeight));
                 else v = base + (v - base) * layerWeight;
             }
             ch.pose = v;

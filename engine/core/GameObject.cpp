@@ -11,6 +11,7 @@ namespace engine {
 GameObject::GameObject(std::string name) : name_(std::move(name)) {
     auto t = std::unique_ptr<Transform>(new Transform());
     t->gameObject_ = this;
+    t->transform_ = t.get();
     t->type_ = &TypeOf<Transform>();
     transform_ = t.get();
     components_.push_back(std::move(t));
@@ -34,6 +35,8 @@ std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name) {
 GameObject* GameObject::adoptChild(std::unique_ptr<GameObject> child) {
     GameObject* g = child.get();
     g->parent_ = this;
+    g->transform_->parent_ = transform_;
+    g->transform_->touch();  // a new parent chain
     g->setSceneRecursive(scene_);
     children_.push_back(std::move(child));
     if (!isTemplate() && activeInHierarchy_ && g->activeSelf_) World::instance().activateTree(*g);
@@ -58,6 +61,7 @@ bool GameObject::activeForLookup() const {
 
 Component* GameObject::attach(std::unique_ptr<Component> c, const TypeInfo& type) {
     c->gameObject_ = this;
+    c->transform_ = transform_;
     c->type_ = &type;
     Component* raw = c.get();
     components_.push_back(std::move(c));

@@ -30,7 +30,7 @@ std::vector<Transform*>& Transform::changedList() {
 }
 
 Transform::~Transform() {
-    if (changedSlot_ == kNotListed) return;
+    if (listedIn_ != listGeneration_) return;
     std::vector<Transform*>& list = changedList();
     Transform* last = list.back();
     list[changedSlot_] = last;
@@ -40,7 +40,8 @@ Transform::~Transform() {
 
 void Transform::touch() {
     version_ = ++counter_;
-    if (changedSlot_ != kNotListed) return;
+    if (listedIn_ == listGeneration_) return;
+    listedIn_ = listGeneration_;
     std::vector<Transform*>& list = changedList();
     changedSlot_ = list.size();
     list.push_back(this);
@@ -54,9 +55,14 @@ bool Transform::changedSince(uint64_t stamp) const {
 
 std::vector<Transform*> Transform::TakeChanged() {
     std::vector<Transform*> out;
-    out.swap(changedList());
-    for (Transform* t : out) t->changedSlot_ = kNotListed;
+    TakeChanged(out);
     return out;
+}
+
+void Transform::TakeChanged(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(changedList());
+    ++listGeneration_;
 }
 
 void Transform::setLocalRotation(const Quaternion& q) {
@@ -70,22 +76,47 @@ void Transform::setLocalEulerAngles(const Vector3& e) {
     touch();
 }
 
-Transform* Transform::parent() const {
-    GameObject* p = gameObject()->parent();
-    return p ? p->transform() : nullptr;
+
+bool Transform::worldFresh() const {
+    // Stamps only grow, so a matrix computed at worldAt_ holds while nothing in the chain was
+    // stamped after it and each parent's matrix is no newer than its child's.
+    for (const Transform* t = this;;) {
+        if (!t->hasWorld_ || t->version_ > t->worldAt_) return false;
+        const Transform* p = t->parent_;
+        if (!p) return true;
+        if (p->worldAt_ > t->worldAt_) return false;
+        t = p;
+    }
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = TRS(localPosition_, localRotation_, localScale_);
-    const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+const glm::mat4& Transform::worldMatrix() const { return worldFresh() ? world_ : computeWorld(); }
+
+const glm::mat4& Transform::computeWorld() const {
+    const Transform* p = parent_;
+    if (p) {
+        const glm::mat4& above = p->computeWorld();
+        if (hasWorld_ && version_ <= worldAt_ && p->worldAt_ <= worldAt_) return world_;
+        world_ = above * TRS(localPosition_, localRotation_, localScale_);
+        worldRotation_ = p->worldRotation_ * localRotation_;
+        worldScale_ = p->worldScale_ * localScale_;
+    } else {
+        if (hasWorld_ && version_ <= worldAt_) return world_;
+        world_ = TRS(localPosition_, localRotation_, localScale_);
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldAt_ = counter_;
+    hasWorld_ = true;
+    return world_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::localToWorldMatrix() const { return worldMatrix(); }
+
+glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(worldMatrix()); }
 
 Vector3 Transform::position() const {
     const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    return p ? Vector3(p->worldMatrix() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
 }
 
 void Transform::setPosition(const Vector3& pos) {
@@ -95,9 +126,8 @@ void Transform::setPosition(const Vector3& pos) {
 }
 
 Quaternion Transform::rotation() const {
-    Quaternion q = localRotation_;
-    for (const Transform* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
-    return q;
+    worldMatrix();
+    return worldRotation_;
 }
 
 void Transform::setRotation(const Quaternion& q) {
@@ -110,9 +140,8 @@ Vector3 Transform::eulerAngles() const { return Quat::EulerAngles(rotation()); }
 void Transform::setEulerAngles(const Vector3& e) { setRotation(Quat::Euler(e)); }
 
 Vector3 Transform::lossyScale() const {
-    Vector3 s = localScale_;
-    for (const Transform* p = parent(); p; p = p->parent()) s *= p->localScale_;
-    return s;
+    worldMatrix();
+    return worldScale_;
 }
 
 Transform* Transform::root() const {
@@ -203,10 +232,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     if (np) {
         g->parent_ = np;
+        parent_ = np->transform();
         if (g->scene_ != np->scene_) g->setSceneRecursive(np->scene_);
         np->children_.push_back(std::move(self));
     } else {
         g->parent_ = nullptr;
+        parent_ = nullptr;
         Scene* scene = g->scene_ ? g->scene_ : &World::instance().activeScene();
         g->setSceneRecursive(scene);
         scene->roots_.push_back(std::move(self));
@@ -271,8 +302,16 @@ void Transform::LookAt(const Transform* target, const Vector3& worldUp) {
     if (target) LookAt(target->position(), worldUp);
 }
 
+void Transform::WorldPose(const Vector3& localPoint, Vector3& point, Quaternion& rotation,
+                          Vector3& scale) const {
+    const glm::mat4& m = worldMatrix();
+    point = Vector3(m * glm::vec4(localPoint, 1.0f));
+    rotation = worldRotation_;
+    scale = worldScale_;
+}
+
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-    return Vector3(localToWorldMatrix() * glm::vec4(p, 1.0f));
+    return Vector3(worldMatrix() * glm::vec4(p, 1.0f));
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
@@ -286,7 +325,7 @@ Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
 }
 
 Vector3 Transform::TransformVector(const Vector3& v) const {
-    return Vector3(localToWorldMatrix() * glm::vec4(v, 0.0f));
+    return Vector3(worldMatrix() * glm::vec4(v, 0.0f));
 }
 
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Transform: position, rotation and scale of an object relative to its parent. World values are
-// derived on demand from the parent chain. Conventions: left-handed, y up, +z forward, +x right;
+// derived on demand from the parent chain; the world matrix is kept until this transform or one
+// of its ancestors changes (by the change stamps below), so it is computed once per change. Conventions: left-handed, y up, +z forward, +x right;
 // degrees; Euler angles apply z, then x, then y and read back in [0, 360).
 
 #include "engine/core/Component.h"
@@ -53,7 +54,7 @@ public:
     void setRight(const Vector3& v) { setRotation(Quat::FromToRotation({1, 0, 0}, v)); }
     void setUp(const Vector3& v) { setRotation(Quat::FromToRotation({0, 1, 0}, v)); }
 
-    Transform* parent() const;
+    Transform* parent() const { return parent_; }
     // Keeps the world pose by default; null makes it a root of its scene.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     void setParent(Transform* p) { SetParent(p, true); }
@@ -83,6 +84,8 @@ public:
     Vector3 TransformVector(const Vector3& v) const;  // rotation and scale
     Vector3 InverseTransformVector(const Vector3& v) const;
     glm::mat4 localToWorldMatrix() const;
+    // TransformPoint(localPoint), rotation() and lossyScale() at once.
+    void WorldPose(const Vector3& localPoint, Vector3& point, Quaternion& rotation, Vector3& scale) const;
     glm::mat4 worldToLocalMatrix() const;
 
     // Change tracking, so per-frame consumers (the physics sync) visit only what moved. Every
@@ -95,16 +98,34 @@ public:
     // The transforms changed since the previous call, each once, destroyed ones left out. Their
     // children moved too but are not listed. A single consumer: the physics world.
     static std::vector<Transform*> TakeChanged();
+    // The same, into `out` (cleared first): a consumer keeping `out` allocates nothing per frame.
+    static void TakeChanged(std::vector<Transform*>& out);
 
 private:
+    friend class GameObject;  // adopting a child and placing a root are changes too
+    friend class World;
     int childCountOfOwner() const;
     void touch();
 
-    static constexpr size_t kNotListed = static_cast<size_t>(-1);
     static inline uint64_t counter_ = 0;
+    // Taking the list starts a new one (a new generation) without visiting what it held.
+    static inline uint64_t listGeneration_ = 1;
     static std::vector<Transform*>& changedList();
     uint64_t version_ = 0;
-    size_t changedSlot_ = kNotListed;  // index in changedList()
+    uint64_t listedIn_ = 0;   // the generation whose list holds this transform
+    size_t changedSlot_ = 0;  // index in changedList() while listed
+    // The world matrix as of change counter worldAt_; stale once this transform or an ancestor
+    // is stamped later, or the parent's own matrix is newer.
+    // With it, the world rotation and scale (parent's value times the local one).
+    const glm::mat4& worldMatrix() const;
+    bool worldFresh() const;
+    const glm::mat4& computeWorld() const;  // brings the chain up to date from the root down
+    Transform* parent_ = nullptr;  // mirrors the owner's parent object, for short chain walks
+    mutable glm::mat4 world_{1.0f};
+    mutable Quaternion worldRotation_ = Quat::Identity();
+    mutable Vector3 worldScale_{1, 1, 1};
+    mutable uint64_t worldAt_ = 0;
+    mutable bool hasWorld_ = false;
 
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_ = Quat::Identity();

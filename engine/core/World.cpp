@@ -285,7 +285,9 @@ Scene& World::createScene(std::string name) {
 
 GameObject* World::addRoot(Scene& scene, std::unique_ptr<GameObject> object, bool activate) {
     GameObject* g = object.get();
+    if (g->parent_) g->transform_->touch();  // leaves its parent chain
     g->parent_ = nullptr;
+    g->transform_->parent_ = nullptr;
     g->setSceneRecursive(&scene);
     scene.roots_.push_back(std::move(object));
     if (activate && g->activeSelf_) activateTree(*g);

@@ -3,7 +3,7 @@
 #include "engine/nrbf/ClassInfo.h"
 #include "engine/nrbf/Graph.h"
 #include "engine/nrbf/Node.h"
-#include "engine/nrbf/Utf8.h"
+#include "engine/text/Utf8.h"
 
 #include <fmt/format.h>
 
@@ -145,7 +145,7 @@ public:
         }
         const std::size_t textAt = pos_;
         std::string text(raw(length, what));
-        if (!IsValidUtf8(text)) FailAt(textAt, fmt::format("{} is not valid UTF-8", what));
+        if (!Utf8::IsValid(text)) FailAt(textAt, fmt::format("{} is not valid UTF-8", what));
         return text;
     }
 
@@ -317,9 +317,9 @@ private:
         case PrimitiveType::DateTime: return Value::DateTime(in_.little(8, what));
         case PrimitiveType::Decimal: return Value::Decimal(in_.string("Decimal"));
         case PrimitiveType::Char: {
-            const std::size_t length = Utf8LengthFromLead(peekLead(what));
+            const std::size_t length = Utf8::LengthFromLead(peekLead(what));
             if (length == 0) Cursor::FailAt(at, "Char is not valid UTF-8");
-            auto decoded = DecodeUtf8(in_.raw(length, what));
+            auto decoded = Utf8::DecodeStrict(in_.raw(length, what));
             if (!decoded) Cursor::FailAt(at, "Char is not valid UTF-8");
             return Value::Char(decoded->codePoint);
         }

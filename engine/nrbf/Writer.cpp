@@ -2,7 +2,7 @@
 
 #include "engine/nrbf/ClassInfo.h"
 #include "engine/nrbf/Node.h"
-#include "engine/nrbf/Utf8.h"
+#include "engine/text/Utf8.h"
 
 #include <fmt/format.h>
 
@@ -53,7 +53,7 @@ private:
     void i32(std::int32_t v) { little(static_cast<std::uint32_t>(v), 4); }
 
     void string(std::string_view text, std::string_view what) {
-        if (!IsValidUtf8(text)) throw Invalid{fmt::format("{} is not valid UTF-8", what)};
+        if (!Utf8::IsValid(text)) throw Invalid{fmt::format("{} is not valid UTF-8", what)};
         if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
             throw Invalid{fmt::format("{} is longer than 2^31-1 bytes", what)};
         }
@@ -268,12 +268,12 @@ private:
         case PrimitiveType::Decimal: string(v.asDecimal().value(), "a Decimal"); return;
         case PrimitiveType::Char: {
             const char32_t c = v.asChar().value();
-            if (!IsScalarValue(c)) {
+            if (!Utf8::IsScalarValue(c)) {
                 throw Invalid{fmt::format("Char U+{:04X} is not a Unicode scalar value",
                                           static_cast<std::uint32_t>(c))};
             }
             std::string bytes;
-            AppendUtf8(bytes, c);
+            Utf8::Append(c, bytes);
             out_.insert(out_.end(), bytes.begin(), bytes.end());
             return;
         }

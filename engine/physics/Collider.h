@@ -78,6 +78,7 @@ private:
     Rigidbody* attached_ = nullptr;
     int childIndex_ = -1;
     size_t slot_ = 0;  // index in the world's list
+    size_t standaloneSlot_ = 0;  // index in the world's list of separate objects, while inWorld_
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // when not part of a compound
     bool inWorld_ = false;

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 namespace engine {
 
@@ -204,12 +203,18 @@ void PhysicsWorld::addStandalone(Collider& c) {
     }
     world_->addCollisionObject(&o, c.group_, maskOf(c.group_));
     c.inWorld_ = true;
+    c.standaloneSlot_ = standalone_.size();
+    standalone_.push_back(&c);
 }
 
 void PhysicsWorld::removeStandalone(Collider& c) {
     if (!c.inWorld_) return;
     world_->removeCollisionObject(c.object_.get());
     c.inWorld_ = false;
+    Collider* last = standalone_.back();
+    standalone_[c.standaloneSlot_] = last;
+    last->standaloneSlot_ = c.standaloneSlot_;
+    standalone_.pop_back();
 }
 
 void PhysicsWorld::addBody(Rigidbody& b) {
@@ -370,45 +375,28 @@ void PhysicsWorld::syncTransforms(bool full) {
     // syncCollider may re-add a collider, which keeps its slot: indices stay valid.
     for (size_t i = 0; i < colliders_.size(); ++i)
         if (colliders_[i]->inWorld_) syncCollider(*colliders_[i]);
-    for (Rigidbody* b : bodies_) syncBody(*b);
+    for (Rigidbody* b : bodies_) syncBody(*b, kEverything);
+    syncedAt_ = Transform::changeCounter();
 }
 
 void PhysicsWorld::syncChanged() {
-    std::vector<Transform*> changed = Transform::TakeChanged();
-    if (changed.empty()) return;
-    // A Transform's change moves its whole subtree. Each object is visited once per pass: a
-    // subtree already walked (an animated rig lists every bone) is not walked again.
-    const uint64_t pass = ++syncPass_;
-    std::vector<Rigidbody*> bodies;
-    std::vector<GameObject*> stack;
-    std::unordered_set<const GameObject*> visited;
-    for (Transform* t : changed) {
-        stack.push_back(t->gameObject());
-        while (!stack.empty()) {
-            GameObject* g = stack.back();
-            stack.pop_back();
-            if (!visited.insert(g).second) continue;
-            for (const auto& comp : g->components()) {
-                if (auto* c = dynamic_cast<Collider*>(comp.get())) {
-                    if (c->body_) {
-                        if (c->body_->syncPass_ != pass) {
-                            c->body_->syncPass_ = pass;
-                            bodies.push_back(c->body_);
-                        }
-                    } else if (c->inWorld_) {
-                        syncCollider(*c);
-                    }
-                } else if (auto* b = dynamic_cast<Rigidbody*>(comp.get())) {
-                    if (b->registered_ && b->syncPass_ != pass) {
-                        b->syncPass_ = pass;
-                        bodies.push_back(b);
-                    }
-                }
-            }
-            for (const auto& child : g->children()) stack.push_back(child.get());
-        }
+    // The list of changed transforms is drained (this world is its consumer), but what moved is
+    // found by change stamp: a collider or body moved when its Transform or an ancestor was
+    // stamped after the last sync. No allocation, no type tests, and nothing at all when no
+    // Transform changed anywhere.
+    Transform::TakeChanged(changedScratch_);
+    const uint64_t now = Transform::changeCounter();
+    if (now == syncedAt_) return;
+    const uint64_t since = syncedAt_;
+    syncedAt_ = now;
+    // Backwards: syncCollider may take a collider out and put it back at the end, which moves
+    // only entries already visited.
+    for (size_t i = standalone_.size(); i-- > 0;) {
+        Collider& c = *standalone_[i];
+        if (c.transform()->changedSince(since)) syncCollider(c);
     }
-    for (Rigidbody* b : bodies) syncBody(*b);
+    for (Rigidbody* b : bodies_)
+        if (b->inWorld_) syncBody(*b, since);
 }
 
 void PhysicsWorld::syncCollider(Collider& c) {
@@ -429,9 +417,32 @@ void PhysicsWorld::syncCollider(Collider& c) {
     world_->updateSingleAabb(c.object_.get());
 }
 
-void PhysicsWorld::syncBody(Rigidbody& b) {
+namespace {
+
+// Whether something between `t` and `top` (exclusive) was stamped after `stamp`.
+bool ChangedBelow(const Transform* t, const Transform* top, uint64_t stamp) {
+    for (; t && t != top; t = t->parent())
+        if (t->version() > stamp) return true;
+    return false;
+}
+
+}  // namespace
+
+void PhysicsWorld::syncBody(Rigidbody& b, uint64_t since) {
     if (!b.inWorld_) return;
     const Transform* t = b.transform();
+    // Still body: only children moved below it need a look (the others would compute the same
+    // relative pose as the one cached).
+    const bool bodyMoved = since == kEverything || t->changedSince(since);
+    if (!bodyMoved) {
+        bool any = false;
+        for (Collider* c : b.colliders_)
+            if (ChangedBelow(c->transform(), t, since)) {
+                any = true;
+                break;
+            }
+        if (!any) return;
+    }
     Vector3 pos = t->position();
     Quaternion rot = t->rotation();
     if (t->lossyScale() != b.cachedScale_) {
@@ -454,6 +465,7 @@ void PhysicsWorld::syncBody(Rigidbody& b) {
     Quaternion inv = Quat::Inverse(rot);
     bool childMoved = false;
     for (Collider* c : b.colliders_) {
+        if (!bodyMoved && !ChangedBelow(c->transform(), t, since)) continue;
         Vector3 cpos, cscale;
         Quaternion crot;
         c->worldPose(cpos, crot, cscale);
@@ -686,6 +698,7 @@ void PhysicsWorld::onReset() {
         b->compound_.reset();
     }
     colliders_.clear();
+    standalone_.clear();
     bodies_.clear();
     pairs_.clear();
     events_.clear();

@@ -37,6 +37,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class Transform;
 
 class PhysicsWorld final : public FrameSystem {
 public:
@@ -81,7 +82,9 @@ private:
     void removeStandalone(Collider& c);
     int groupOf(const Collider& c) const;
     void syncCollider(Collider& c);
-    void syncBody(Rigidbody& b);
+    static constexpr uint64_t kEverything = ~uint64_t{0};
+    // `since`: the change stamp of the last sync, or kEverything to check every child.
+    void syncBody(Rigidbody& b, uint64_t since);
     void syncChanged();
     void pullBodies();
     void collectContacts();
@@ -95,7 +98,9 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
     std::vector<Collider*> colliders_;
-    uint64_t syncPass_ = 0;  // marks what one sync already visited
+    std::vector<Collider*> standalone_;  // the colliders in Bullet as objects of their own
+    uint64_t syncedAt_ = 0;  // Transform change counter at the last sync
+    std::vector<Transform*> changedScratch_;
     std::vector<Rigidbody*> bodies_;
 
     struct PairState {

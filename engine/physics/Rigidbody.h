@@ -106,7 +106,6 @@ private:
     Vector3 cachedPos_{0, 0, 0};
     Quaternion cachedRot_{1, 0, 0, 0};
     Vector3 cachedScale_{1, 1, 1};
-    uint64_t syncPass_ = 0;  // the world's sync pass that last queued this body
     Vector3 stepStartVelocity_{0, 0, 0};
 };
 

@@ -209,8 +209,12 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<App
 
 std::string UsageText(const std::string& program, const std::vector<AppFlag>& appFlags) {
     std::string own;
-    for (const AppFlag& f : appFlags)
-        own += fmt::format("  {:<25}{}\n", f.valueName.empty() ? f.name : f.name + " " + f.valueName, f.help);
+    for (const AppFlag& f : appFlags) {
+        std::string help = f.help;  // further lines line up under the first
+        for (size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 28))
+            help.insert(at + 1, 27, ' ');
+        own += fmt::format("  {:<25}{}\n", f.valueName.empty() ? f.name : f.name + " " + f.valueName, help);
+    }
     return fmt::format(
         "usage: {} [options]\n"
         "  --headless               no window, no audio device, fixed frame time\n"

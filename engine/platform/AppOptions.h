@@ -17,7 +17,7 @@ namespace engine {
 struct AppFlag {
     std::string name;       // "--config-url": two dashes, then lower-case letters, digits and dashes
     std::string valueName;  // "URL" for a flag with a value; empty for a switch
-    std::string help;       // its line in the usage text
+    std::string help;       // its line in the usage text (a further line after each '\n')
     // Why a value is refused (the usage error names the flag), or nothing. May be left empty.
     std::function<std::optional<std::string>(const std::string& value)> check;
 };

@@ -325,20 +325,6 @@ InputScript::Event ReadEvent(const std::string& file, size_t index, const json& 
     return e;
 }
 
-// 1-based line and column of a byte offset.
-std::pair<size_t, size_t> LineColumn(std::string_view text, size_t offset) {
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return {line, column};
-}
-
 InputScript::UiPointResolver& UiResolver() {
     static InputScript::UiPointResolver r;
     return r;
@@ -357,22 +343,7 @@ InputScript InputScript::Parse(std::string_view text, const std::string& fileNam
 
     // Nesting is capped so a hostile file cannot exhaust the stack. (nlohmann's parser callback
     // would do it too, but it makes parsing quadratic in the number of array elements.)
-    if (auto bad = CheckJsonLimits(text, {kMaxFileBytes, kMaxDepth})) throw ContentError(fileName, bad->place, bad->problem);
-    json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        // nlohmann counts the byte it stopped at from 1.
-        auto [line, column] = LineColumn(text, e.byte > 0 ? e.byte - 1 : 0);
-        std::string why = e.what();
-        if (auto p = why.find("syntax error"); p != std::string::npos) why = why.substr(p);
-        throw ContentError(fileName, fmt::format("line {}, column {}", line, column), why);
-    } catch (const json::exception& e) {
-        // Numbers too large for a double end up here.
-        std::string why = e.what();
-        if (auto p = why.find("] "); p != std::string::npos) why = why.substr(p + 2);
-        throw ContentError(fileName, "", why);
-    }
+    const json root = ParseJsonGuarded(text, fileName, {kMaxFileBytes, kMaxDepth});
 
     if (!root.is_object())
         throw ContentError(fileName, "", fmt::format("must be an object, not {}", KindOf(root)));

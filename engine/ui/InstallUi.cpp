@@ -11,20 +11,16 @@
 
 namespace engine::ui {
 
-namespace {
-// Input scripts' "tapUI": the centre of the object's rect on screen, once a canvas laid it out.
-std::optional<Vector2> UiPointOf(std::string_view path) {
-    GameObject* g = GameObject::Find(path);
-    RectTransform* rt = g ? g->GetComponent<RectTransform>() : nullptr;
-    if (!rt || !rt->laidOut()) return std::nullopt;
-    const Rect r = rt->worldRect();
-    return Vector2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-}
-}  // namespace
-
 void InstallUi() {
     RegisterUiTypes();
-    InputScript::setUiPointResolver(UiPointOf);
+    // An input script's tapUI lands on the middle of the widget at that path, as laid out last.
+    InputScript::setUiPointResolver([](std::string_view path) -> std::optional<Vector2> {
+        GameObject* g = GameObject::Find(path);
+        RectTransform* rt = g ? g->GetComponent<RectTransform>() : nullptr;
+        if (!rt || !rt->laidOut()) return std::nullopt;
+        const Rect r = rt->worldRect();
+        return Vector2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    });
     Application::addRunHook({[](const AppOptions& o) {
                                  UiSystem::install();
                                  UiSystem::instance().setDrawingEnabled(!o.headless);

@@ -75,6 +75,9 @@ bool GameControlShot::CheckShotDelay() {
 }
 
 void GameControlShot::OnShotButtonClick(const std::function<void()>& callback) {
+    // A paused stage takes no shot, not even target tracking's: a shot during the last-shot
+    // cinematic would clear the records it is flying to and the stage would never end.
+    if (const GameManager* gm = GameManager::Instance.get(); gm && gm->isPaused) return;
     if (rollingBoltAction && !rollingBoltAction->isComplete) return;
     if (!CheckShotDelay()) return;
     const WeaponData* w = Weapon();
@@ -103,6 +106,8 @@ Routine GameControlShot::RunShot() {
     if (Camera* cam = Camera::main())
         ray = cam->ScreenPointToRay({Screen::width() * 0.5f, Screen::height() * 0.5f, 0.0f});
     co_await NextFrame();
+    // Fired in the frame the last shot's cinematic began: the records belong to that shot now.
+    if (const GameManager* gm = GameManager::Instance.get(); gm && gm->isPaused) co_return;
     if (dynamic_cast<const RocketLauncherData*>(Weapon()))
         RocketCast();
     else

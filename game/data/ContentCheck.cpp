@@ -3,7 +3,7 @@
 #include "engine/core/ContentError.h"
 #include "engine/core/JsonGuard.h"
 #include "engine/core/Resources.h"
-#include "engine/nrbf/Utf8.h"
+#include "engine/text/Utf8.h"
 #include "game/data/GameData.h"
 #include "game/data/LocalisationSystem.h"
 #include "game/data/RemoteConfig.h"
@@ -31,7 +31,7 @@ void CheckText(std::string_view text, const std::string& file) {
     std::size_t line = 1;
     for (std::size_t i = 0; i < text.size();) {
         if (text[i] == '\n') ++line;
-        auto c = engine::nrbf::DecodeUtf8(text.substr(i));
+        auto c = engine::Utf8::DecodeStrict(text.substr(i));
         if (!c) throw ContentError(file, Line(line), fmt::format("byte {} is not valid UTF-8", i + 1));
         if (c->codePoint == 0) throw ContentError(file, Line(line), "holds a NUL byte");
         i += c->length;

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "game/data/SaveFile.h"
-#include "game/data/SystemLanguage.h"
+#include "engine/platform/services/SystemLanguage.h"
 #include "game/data/TovelFunc.h"
 
 #include <algorithm>
@@ -157,8 +157,9 @@ void LocalFile::InitGameOptionInfo() {
     o.headShotCount = 0;
     ApplyRotateSensi();
     ApplyAimingSensi();
-    // The localisation layer later stores the language it actually selects.
-    o.language = SystemLanguage::Get() == "Korean" ? "Korean" : "English";
+    // The localisation layer later stores the language it actually selects. The platform's
+    // reader honours a language override, so it decides the first launch too.
+    o.language = engine::SystemLanguage::Current() == "Korean" ? "Korean" : "English";
 }
 
 void LocalFile::GameOptionSave() {
@@ -226,6 +227,12 @@ bool LocalFile::RepairSceneStage(const std::vector<int>& stageKeys) {
     StageSaveData.sceneStage = nearest;
     StageSaveDataSave();
     return true;
+}
+
+void LocalFile::UpdateStageProgress(int rank, int scene) {
+    StageSaveData.rankStage = rank;
+    StageSaveData.sceneStage = scene;
+    StageSaveDataSave();
 }
 
 void LocalFile::UpdateRankStage(int i) {

@@ -12,13 +12,16 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/EventHandlers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTweens.h"
 #include "game/data/LocalFile.h"
 #include "game/data/MinigunData.h"
 #include "game/data/StageManager.h"
+#include "game/presentation/ComfortOptions.h"
 #include "game/presentation/DirectManager.h"
 #include "game/presentation/GameSound.h"
 #include "game/presentation/SimpleTargetIndicator.h"
@@ -97,6 +100,13 @@ Routine GameUI::RunCloseRectTransform(std::vector<Ref<GameObject>> panels) {
 // --- lifecycle ------------------------------------------------------------------------------
 
 void GameUI::Awake() {
+    if (ComfortOptions::LargeText()) {
+        const float k = ComfortOptions::kLargeTextScale;
+        for (ui::Text* t : gameObject()->GetComponentsInChildren<ui::Text>(true))
+            t->fontSize = static_cast<int>(static_cast<float>(t->fontSize) * k + 0.5f);
+        for (UIPrefabPooler* p : gameObject()->GetComponentsInChildren<UIPrefabPooler>(true))
+            p->textScale = k;
+    }
     if (feverTimeStopwatch) feverTimeStopwatchOriginalPos = feverTimeStopwatch->transform()->localPosition();
 }
 
@@ -153,7 +163,8 @@ T* ScreenOf(const Ref<GameObject>& g) {
 void GameUI::StartIntro() {
     introShown = true;
     if (StageManager* sm = StageManager::Instance())
-        if (StageStep* step = ScreenOf<StageStep>(stageStep)) step->Setup(sm->rankStage, sm->sceneStage, true);
+        if (StageStep* step = ScreenOf<StageStep>(stageStep))
+            step->Setup(sm->rankStage, sm->sceneStage, true);
     OpenRectTransform(touchToplay.get());
     OpenRectTransform(stageStep.get());
     StageManager* sm = StageManager::Instance();
@@ -164,7 +175,12 @@ void GameUI::StartIntro() {
     if (touchToplay)
         if (auto* button = touchToplay->GetComponentInChildren<TouchButton>(true)) {
             Ref<GameUI> self = this;
-            touchListener_ = button->onDown.AddListener([self](const TouchButtonEvent&) {
+            touchListener_ = button->onDown.AddListener([self](const TouchButtonEvent& e) {
+                // A tap on a button above the touch area (the inventory's) is that button's.
+                const ui::RaycastResult top = ui::UiSystem::instance().RaycastTop(e.position);
+                if (top.isValid() &&
+                    ui::ExecuteEvents::GetEventHandler<ui::IPointerClickHandler>(top.gameObject))
+                    return;
                 if (self) self->OnTouchToplay();
             });
         }

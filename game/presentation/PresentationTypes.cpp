@@ -5,13 +5,15 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/GestureSystem.h"
+#include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/presentation/ControlSurfaceTypes.h"
 #include "engine/ui/UiRegistration.h"
+#include "game/presentation/ComfortOptions.h"
+#include "game/presentation/ControlSurfaceTypes.h"
 #include "game/presentation/DirectManager.h"
 #include "game/presentation/GameEffect.h"
 #include "game/presentation/GameSound.h"
@@ -59,18 +61,21 @@ void RegisterPresentationTypes() {
     RegisterInputTypes();
     ui::RegisterUiTypes();
     RegisterAudioTypes();
+    Outline::displayMapping() = ComfortOptions::OutlineColour;
     RegisterStateBehaviours();
     Reflect<UIPrefabPooler, Behaviour>("UIPrefabPooler")
         .field("parent", &UIPrefabPooler::parent)
         .field("pooledObject", &UIPrefabPooler::pooledObject)
         .field("pooledAmount", &UIPrefabPooler::pooledAmount)
         .field("willGrow", &UIPrefabPooler::willGrow)
-        .field("misses", &UIPrefabPooler::misses);
+        .field("misses", &UIPrefabPooler::misses)
+        .field("grown", &UIPrefabPooler::grown);
     Reflect<ParticlePooler, Behaviour>("ParticlePooler")
         .field("pooledObject", &ParticlePooler::pooledObject)
         .field("pooledAmount", &ParticlePooler::pooledAmount)
         .field("willGrow", &ParticlePooler::willGrow)
-        .field("misses", &ParticlePooler::misses);
+        .field("misses", &ParticlePooler::misses)
+        .field("grown", &ParticlePooler::grown);
     Reflect<ParticleReturner, Behaviour>("ParticleReturner")
         .field("forceDeactivateAfterDelay", &ParticleReturner::forceDeactivateAfterDelay)
         .field("deactivateDelay", &ParticleReturner::deactivateDelay);
@@ -150,6 +155,7 @@ void RegisterPresentationTypes() {
         .field("soundReload", &WeaponSound::soundReload);
 
     Reflect<GameUI, Behaviour>("GameUI")
+        .message("OnClickInventory", &GameUI::OnClickInventory)
         .field("inputUI", &GameUI::inputUI)
         .field("resultUI", &GameUI::resultUI)
         .field("hpUI", &GameUI::hpUI)

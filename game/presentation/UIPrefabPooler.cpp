@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
@@ -43,6 +44,9 @@ bool UIPrefabPooler::Check() const {
 GameObject* UIPrefabPooler::Make() {
     GameObject* copy = Instantiate(pooledObject.get(), parent.get());
     if (!copy) return nullptr;
+    if (textScale != 1.0f)
+        for (ui::Text* t : copy->GetComponentsInChildren<ui::Text>(true))
+            t->fontSize = static_cast<int>(static_cast<float>(t->fontSize) * textScale + 0.5f);
     copy->SetActive(false);
     pooledObjects.emplace_back(copy);
     return copy;
@@ -67,6 +71,7 @@ GameObject* UIPrefabPooler::GetPooledObject() {
         }
         copy = Make();
         if (!copy) return nullptr;
+        ++grown;
     }
     copy->SetActive(true);
     return copy;
@@ -108,6 +113,7 @@ GameObject* ParticlePooler::GetPooledObject(Vector3 pos, Quaternion rot) {
         }
         copy = Make();
         if (!copy) return nullptr;
+        ++grown;
     }
     copy->SetActive(true);
     copy->transform()->setPosition(pos);

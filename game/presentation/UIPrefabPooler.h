@@ -32,8 +32,12 @@ public:
     engine::GameObject* GetObject() { return GetPooledObject(); }
     // Copies handed out and not yet back.
     int InUse() const;
-    // Requests that found the pool used up, since the pool started (the busiest-stage check).
+    // Requests that found every copy in use, since the pool started: refused (`misses`) or met
+    // with a new copy (`grown`). The busiest stage must need neither.
     int misses = 0;
+    int grown = 0;
+    // Texts of every copy drawn this much larger (the HUD's large-text option).
+    float textScale = 1.0f;
 
 private:
     bool Check() const;
@@ -49,6 +53,7 @@ public:
     bool willGrow = true;
     std::vector<engine::Ref<engine::GameObject>> pooledObjects;
     int misses = 0;
+    int grown = 0;
 
     void Start() override;
     engine::GameObject* GetPooledObject(engine::Vector3 pos, engine::Quaternion rot);

@@ -95,7 +95,9 @@ void InventoryUI::OnClickTab(const std::string& tab) {
     Show(tabDanceOn.get(), tab == "DANCE");
     Show(tabDanceOff.get(), tab != "DANCE");
     const std::vector<ItemData*> items = TabItems(tab);
-    maxPage = static_cast<int>(items.size()) / 6 - 1;
+    // Only the dance tab subtracts the last page: a multiple of six skins or weapons leaves one
+    // empty page, and a seventh dance is out of reach (as the catalogue's layout expects).
+    maxPage = static_cast<int>(items.size()) / 6 - (tab == "DANCE" ? 1 : 0);
     UpdateItemData(items);
     if (tab == "SKIN" || tab == "WEAPON")
         if (GameManager* gm = GameManager::Instance.get()) gm->BasePlayerIdleAnimation();
@@ -253,7 +255,9 @@ void InventoryUI::OnClickRewardAD() {
 }
 
 void InventoryUI::OnRewardHandle(AdTypeService::RewardReaction reaction) {
-    if (reaction != AdTypeService::RewardReaction::RewardReaction_Rewarded || !selectItem || !selectItem->data) return;
+    if (reaction != AdTypeService::RewardReaction::RewardReaction_Rewarded || !selectItem ||
+        !selectItem->data)
+        return;
     const ItemData& item = *selectItem->data;
     if (item.IsADlock()) {
         selectItem->ADUnlock();

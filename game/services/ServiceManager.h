@@ -15,7 +15,6 @@
 #include "game/services/OmbreloService.h"
 
 #include <functional>
-#include <string>
 
 class ServiceManager : public engine::Behaviour {
 public:

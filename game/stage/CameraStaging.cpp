@@ -75,6 +75,7 @@ void GameManager::BasePlayerReloadAnimation() {
 }
 
 void GameManager::SetBasePlayerWeapon(const std::string& name) {
+    basePlayerWeapon = name;
     const GameData* catalogue = gameData ? gameData : GameData::Shared();
     WeaponManager* wm = WeaponManager::Instance();
     basePlayerWeapon = name;

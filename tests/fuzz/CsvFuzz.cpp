@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "engine/core/ContentError.h"
+#include "game/data/ContentCheck.h"
 #include "game/data/TableManager.h"
 #include "game/data/TovelFunc.h"
 
@@ -12,5 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto records = TovelFunc::CSVRead(text);
     const TableManager::Table table = TableManager::BuildTable(records, "fuzz");
     for (const auto& [key, row] : table.Rows()) (void)row.size();
+    for (auto check : {&ContentCheck::StageTable, &ContentCheck::UnlockTable}) {
+        try {
+            check(text, "fuzz.csv");
+        } catch (const engine::ContentError&) {
+        }
+    }
     return 0;
 }

@@ -27,7 +27,7 @@ const std::map<std::string, Set>& EngineModules() {
         m["core"] = core;
         m["routine"] = core;
         m["text"] = {"text"};
-        m["nrbf"] = {"nrbf"};
+        m["nrbf"] = {"nrbf", "text"};
         m["tween"] = with(core, {"tween"});
         m["scene"] = with(core, {"scene"});
         m["input"] = with(m["scene"], {"input"});
@@ -37,8 +37,7 @@ const std::map<std::string, Set>& EngineModules() {
         m["anim"] = with(m["physics"], {"anim"});
         m["ui"] = with(m["platform"], {"tween", "text", "ui"});
         m["audio"] = with(m["platform"], {"audio"});
-        // The SDK stand-ins: the ad presenter draws with the UI.
-        m["sdk"] = with(m["ui"], {"platform/services", "sdk"});
+        m["sdk"] = with(m["ui"], {"sdk"});
         // The graphics components that also run headless; the UI's draw list is a header of plain data.
         m["render"] = with(m["physics"], {"input", "tween", "render", "ui/DrawList.h"});
         m["render/gl"] = with(m["render"], {"platform", "platform/services", "render/gl"});
@@ -48,11 +47,12 @@ const std::map<std::string, Set>& EngineModules() {
 }
 
 // The game's modules in layers: a module includes its own layer and those below. The top layer's
-// modules (the stage and its peers) include each other. Files at game/ itself join everything.
+// modules (the stage and its peers) include each other. Files at game/ itself and the autoplay
+// bot join everything.
 const std::map<std::string, int>& GameLayers() {
     static const std::map<std::string, int> layers = {
         {"common", 0},       {"data", 1},    {"world", 2},    {"stage", 3}, {"controls", 3},
-        {"presentation", 3}, {"screens", 3}, {"services", 3}, {"", 4},
+        {"presentation", 3}, {"screens", 3}, {"services", 3}, {"", 4}, {"bot", 4},
     };
     return layers;
 }

@@ -568,7 +568,8 @@ void SceneRenderer::drawOutlineGroup(const Camera& cam, const glm::mat4& viewPro
     for (Outline* o : outlines) {
         const float px = std::min(o->pixels(), 60.0f);
         maxRadius = std::max(maxRadius, px);
-        gl.Uniform4f(outlineMask_.uniform("uColor"), o->color.r, o->color.g, o->color.b, std::max(px / 64.0f, 1.0f / 255.0f));
+        const Color c = o->displayColor();
+        gl.Uniform4f(outlineMask_.uniform("uColor"), c.r, c.g, c.b, std::max(px / 64.0f, 1.0f / 255.0f));
         for (Renderer* r : o->targets()) {
             if (!r->enabled() || !r->isActiveAndEnabled()) continue;
             parts.clear();

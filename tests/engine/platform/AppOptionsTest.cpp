@@ -104,6 +104,10 @@ TEST(ParseArgsTest, BadArgumentListsAreRefusedNamingTheFlag) {
         {{"--safe-area", "88,x,0,0"}, "--safe-area: \"x\" is not a pixel count"},
         {{"--safe-area", "88,,0,0"}, "--safe-area: \"\" is not a pixel count"},
         {{"--scene", "../etc/passwd"}, "--scene: \"../etc/passwd\" is not a scene name"},
+        // The whole character is named, never the first byte of it; a long value is cut.
+        {{"--scene", "Sc\xC3\xA8ne"}, "--scene: \"Sc\xC3\xA8ne\" is not a scene name: the name holds the character \"\xC3\xA8\" at byte 3"},
+        {{"--scene", "\xE6\x97\xA5"}, "the name holds the character \"\xE6\x97\xA5\" at byte 1"},
+        {{"--scene", std::string(100000, 'a')}, "a\"… (100000 bytes) is not a scene name: the name is longer than 512"},
         {{"--headless", "--headless"}, "--headless: given twice"},
         {{"--headless=yes"}, "--headless: takes no value"},
         {{"--input", ""}, "--input: the value is empty"},
@@ -115,6 +119,7 @@ TEST(ParseArgsTest, BadArgumentListsAreRefusedNamingTheFlag) {
         ParsedArgs r = ParseArgs(c.args);
         ASSERT_FALSE(r.ok());
         EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
+        EXPECT_LT(r.error.size(), 400u) << "a message quotes only a short piece of a value";
     }
 }
 

@@ -119,6 +119,44 @@ TEST_F(SceneFileTest, BrokenFilesAreRefusedWithTheFileThePathAndTheField) {
     }
 }
 
+// Input a hostile user could hand over: each is refused naming the file, with a message that
+// quotes at most a short piece of what was wrong (prefab files go through the same reader).
+TEST_F(SceneFileTest, HostileFilesAreRefusedBrieflyNamingTheFileAndThePlace) {
+    const std::string deep = "{\"objects\": " + std::string(20000, '[') + std::string(20000, ']') + "}";
+    const std::string huge(1 << 20, 'x');
+    struct Hostile {
+        const char* name;
+        std::string text;
+        const char* fragment;
+    };
+    const Hostile cases[] = {
+        {"20,000 levels", deep, "bad.scene.json: line 1, column 268: nested deeper than 256 levels"},
+        {"number overflow", "{\"objects\": [{\"name\": \"A\",\n \"layer\": 1e400}]}",
+         "bad.scene.json: line 2, column 11: number \"1e400\" is out of range"},
+        {"id wider than 32 bits", R"({"objects": [{"id": 4294967297, "name": "A"}]})",
+         "A: integer id 4294967297 does not fit in 32 bits"},
+        {"reference wider than 32 bits",
+         R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Everything", "other": {"ref": -4294967295}}]}]})",
+         "object id -4294967295 does not fit in 32 bits"},
+        {"huge wrong-typed value",
+         R"({"objects": [{"name": "A", "components": [{"type": "Target", "health": ")" + huge + R"("}]}]})",
+         "A / Target.health: expected int, got string \"xxxx"},
+        {"huge unknown key", R"({"objects": [{"name": "A", ")" + huge + R"(": 1}]})", "(1048576 bytes)"},
+        {"NUL then more", std::string("{\"objects\": []}\0{\"objects\": 5}", 30), "line 1, column 16: holds a NUL byte"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ReadObjectFile(c.text, "bad.scene.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const ContentError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.fragment), std::string::npos) << what.substr(0, 2000);
+            EXPECT_LT(what.size(), 400u) << what.substr(0, 2000);
+        }
+    }
+}
+
 TEST_F(SceneFileTest, AnUnknownSceneLeavesTheLoadedOneInPlace) {
     SceneManager::instance().LoadSceneNow("Everything");
     EXPECT_THROW(SceneManager::instance().LoadSceneNow("Nowhere"), ContentError);

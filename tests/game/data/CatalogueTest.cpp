@@ -135,7 +135,13 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({ "skinDatas": [], "danceDatas": [], "weaponDatas": ["AK"], "stageWeaponDatas": [],
                         "portraitList": [] })",
                    "no item named \"AK\""},
-        BrokenCase{"ListMissing", OneWeapon(""), R"({ "skinDatas": [] })", "must be a list"}),
+        BrokenCase{"ListMissing", OneWeapon(""), R"({ "skinDatas": [] })", "must be a list"},
+        BrokenCase{"NestedTwentyThousandDeep", std::string(20000, '[') + std::string(20000, ']'), kSvdLists,
+                   "items/weapons.json: line 1, column 257: nested deeper than 256 levels"},
+        BrokenCase{"NumberOverflow", OneWeapon(R"(, "damage": 1e400)"), kSvdLists,
+                   "items/weapons.json: line 1, column 63: number \"1e400\" is out of range"},
+        BrokenCase{"HugeWrongTypedValue", OneWeapon(R"(, "damage": ")" + std::string(1 << 20, 'x') + "\""), kSvdLists,
+                   "xxxx…"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // --- locks ----------------------------------------------------------------------------------

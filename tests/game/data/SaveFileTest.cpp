@@ -38,6 +38,42 @@ TEST_F(SaveFileTest, WriteWholeReplacesTheFileAndLeavesNoTemporaryFile) {
     EXPECT_FALSE(std::filesystem::exists(SaveFile::TempPathOf(file)));
 }
 
+TEST_F(SaveFileTest, WhateverACrashLeftAsTheTemporaryFileIsNeverWrittenThrough) {
+    const std::string file = dir.file("a.data");
+    const std::string temp = SaveFile::TempPathOf(file).string();
+    const std::string victim = dir.file("victim");
+    savetest::WriteBytes(victim, Bytes{4, 4, 4});
+
+    std::filesystem::create_symlink(victim, temp);
+    ASSERT_TRUE(SaveFile::WriteWhole(file, Bytes{1, 2}).ok());
+    EXPECT_EQ(ReadBytes(victim), (Bytes{4, 4, 4})) << "the link's target is untouched";
+    EXPECT_EQ(ReadBytes(file), (Bytes{1, 2}));
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+
+    // A folder in the temporary file's place is kept aside, so the save goes through at once.
+    std::filesystem::create_directory(temp);
+    savetest::WriteBytes(temp + "/inside", Bytes{8});
+    ASSERT_TRUE(SaveFile::WriteWhole(file, Bytes{3}).ok());
+    EXPECT_EQ(ReadBytes(file), Bytes{3});
+    EXPECT_FALSE(std::filesystem::exists(temp));
+    int keptFolders = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (e.is_directory() && e.path().filename().string().rfind("a.data.tmp.stale-", 0) == 0) {
+            ++keptFolders;
+            EXPECT_EQ(ReadBytes(e.path() / "inside"), Bytes{8}) << "nothing in it is lost";
+        }
+    EXPECT_EQ(keptFolders, 1);
+}
+
+TEST_F(SaveFileTest, ReadRefusesAFifoWithoutWaitingForAWriter) {
+    const std::string fifo = dir.file("fifo.data");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto read = SaveFile::Read(fifo, 1024);  // a blocking open would hang the test here
+    ASSERT_FALSE(read.ok());
+    EXPECT_NE(read.error().message.find("cannot read " + fifo + ": it is not a file"), std::string::npos)
+        << read.error().message;
+}
+
 TEST_F(SaveFileTest, AFailedWriteKeepsTheOldContentAndNamesThePlace) {
     // The target is a folder with something in it, so the rename over it fails.
     const std::string target = dir.file("busy.data");

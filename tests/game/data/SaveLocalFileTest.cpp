@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <regex>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -70,7 +72,7 @@ TEST_F(LocalFileTest, TheFirstLanguageIsKoreanOnlyOnAKoreanDevice) {
         std::filesystem::remove(path("/GameOptionSettings.data"));
         LocalFile::ResetForTests();
         engine::World::instance().reset();
-        systemLanguage = system;
+        engine::SystemLanguage::setOverride(system);
         local().GameOptionLoad();
         EXPECT_EQ(ReadRecord<GameOptionDatas>(path("/GameOptionSettings.data")).language, stored)
             << "system language " << system;
@@ -78,12 +80,13 @@ TEST_F(LocalFileTest, TheFirstLanguageIsKoreanOnlyOnAKoreanDevice) {
 }
 
 TEST_F(LocalFileTest, SystemLanguageNamesTheLocaleLanguage) {
-    EXPECT_EQ(SystemLanguage::FromLocale("ko_KR.UTF-8"), "Korean");
-    EXPECT_EQ(SystemLanguage::FromLocale("KO"), "Korean");
-    EXPECT_EQ(SystemLanguage::FromLocale("en_US@euro"), "English");
-    EXPECT_EQ(SystemLanguage::FromLocale("C.UTF-8"), "Unknown");
-    EXPECT_EQ(SystemLanguage::FromLocale(""), "Unknown");
-    EXPECT_EQ(SystemLanguage::FromLocale("kok_IN"), "Unknown") << "Konkani is not Korean";
+    using engine::SystemLanguage;
+    EXPECT_EQ(SystemLanguage::NameOf("ko_KR.UTF-8"), "Korean");
+    EXPECT_EQ(SystemLanguage::NameOf("KO"), "Korean");
+    EXPECT_EQ(SystemLanguage::NameOf("en_US@euro"), "English");
+    EXPECT_EQ(SystemLanguage::NameOf("C.UTF-8"), "Unknown");
+    EXPECT_EQ(SystemLanguage::NameOf(""), "Unknown");
+    EXPECT_EQ(SystemLanguage::NameOf("kok_IN"), "Unknown") << "Konkani is not Korean";
 }
 
 TEST_F(LocalFileTest, AnExistingFileIsTakenWholeReadOncePerRunAndNotRewritten) {
@@ -323,6 +326,53 @@ TEST_F(LocalFileTest, AnUnreadableFileIsMovedAsideReportedAndReplacedByDefaults)
 
         EXPECT_EQ(local().GameOptionData, (GameOptionDatas{true, true, true, "English", 3, 3, 0, 0}));
         EXPECT_EQ(ReadBytes(file), savetest::FreshOptionsFile("English")) << "defaults saved";
+    }
+}
+
+// What can stand in a save's place without being a file: each is refused at once (a FIFO is
+// never waited on), kept aside as it is with a warning, and the defaults are saved.
+TEST_F(LocalFileTest, SomethingThatIsNoFileIsKeptAsideWithAWarningAndNeverWaitedOn) {
+    const std::string file = path("/StageSaveDatas.data");
+    struct NoFile {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;
+        std::filesystem::file_type asideType;
+    };
+    const NoFile cases[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "it is not a file",
+         std::filesystem::file_type::fifo},
+        {"dangling link", [&] { std::filesystem::create_symlink(path("/gone.data"), file); }, "it is a link to nothing",
+         std::filesystem::file_type::symlink},
+        {"link loop",
+         [&] {
+             std::filesystem::create_symlink(path("/loop2.data"), file);
+             std::filesystem::create_symlink(file, path("/loop2.data"));
+         },
+         "Too many levels of symbolic links", std::filesystem::file_type::symlink},
+        {"folder", [&] { std::filesystem::create_directory(file); }, "it is not a file",
+         std::filesystem::file_type::directory},
+    };
+    for (const NoFile& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : AsideFiles(dir.path())) std::filesystem::remove_all(dir.path() / name);
+        std::filesystem::remove(path("/loop2.data"));
+        std::filesystem::remove_all(file);
+        LocalFile::ResetForTests();
+        engine::World::instance().reset();
+        c.make();
+
+        LogCapture log;
+        local().StageSaveDataLoad();
+
+        ASSERT_EQ(log.count(LogLevel::Warning), 1);
+        const std::string& line = log.lines().front().text;
+        EXPECT_NE(line.find("cannot read " + file), std::string::npos) << line;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+        const auto aside = AsideFiles(dir.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(std::filesystem::symlink_status(dir.path() / aside[0]).type(), c.asideType) << "kept as it was";
+        EXPECT_EQ(ReadBytes(file), savetest::FreshStageFile()) << "defaults saved in a real file";
     }
 }
 

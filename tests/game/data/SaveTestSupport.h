@@ -6,7 +6,7 @@
 #include "engine/platform/Platform.h"
 #include "game/data/LocalFile.h"
 #include "game/data/RecordCodec.h"
-#include "game/data/SystemLanguage.h"
+#include "engine/platform/services/SystemLanguage.h"
 #include "game/data/TovelFunc.h"
 #include "support/WorldTest.h"
 
@@ -174,12 +174,12 @@ protected:
         WorldTest::SetUp();
         LocalFile::ResetForTests();
         ASSERT_FALSE(engine::Platform::usePersistentDataPath(dir.path()).has_value());
-        SystemLanguage::SetSource([this] { return systemLanguage; });
+        engine::SystemLanguage::setOverride("English");
         LocalFile::SetApplyRotateSensiHook({});
         TovelFunc::SetAudioMixer({});
     }
     void TearDown() override {
-        SystemLanguage::SetSource({});
+        engine::SystemLanguage::setOverride(std::nullopt);
         LocalFile::SetApplyRotateSensiHook({});
         TovelFunc::SetAudioMixer(TovelFunc::EngineMixer());
         WorldTest::TearDown();
@@ -189,7 +189,6 @@ protected:
     std::string path(std::string_view fileName) const { return dir.path().string() + std::string(fileName); }
 
     ScratchDir dir;
-    std::string systemLanguage = "English";
 };
 
 }  // namespace savetest

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -69,7 +71,15 @@ TEST_F(SaveToolTest, WhatItCannotTakeIsOneLineAndExitCode3) {
          "fields.rankStage is boolean, not an integer"},
         {"dump " + dir.file("none.data"), "", "cannot open"},
         {"dump " + dir.file("stdin.json"), "[1, 2]", "offset 0"},
+        {"write " + file, std::string(20000, '[') + std::string(20000, ']'),
+         "standard input, line 1, column 17: nested deeper than 16 levels"},
+        {"write " + file, R"({"class": "tovelKit.StageSaveDatas", "fields": {"rankStage": 1e400, "sceneStage": 1}})",
+         "standard input: number overflow"},
+        {"write " + file, std::string("{}\0garbage", 10), "holds a NUL byte"},
+        {"write " + file, R"({"class": ")" + std::string(100000, 'c') + R"(", "fields": {}})", "(100000 bytes) is none of"},
+        {"dump " + dir.file("fifo.data"), "", "is not a file"},
     };
+    ASSERT_EQ(::mkfifo(dir.file("fifo.data").c_str(), 0600), 0);  // a blocking open would hang here
     for (const Case& c : cases) {
         const ToolRun run = SaveTool(c.args, c.input, dir);
         EXPECT_EQ(run.exitCode, 3) << c.args << ": " << run.out;
@@ -79,6 +89,35 @@ TEST_F(SaveToolTest, WhatItCannotTakeIsOneLineAndExitCode3) {
     }
     EXPECT_EQ(SaveTool("convert " + file, "", dir).exitCode, 2);
     EXPECT_EQ(SaveTool("dump", "", dir).exitCode, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveToolTest, ExportThenImportMovesTheSavesToAnotherFolderAndABadCodeChangesNothing) {
+    savetest::WriteBytes(file, savetest::FreshStageFile());
+    savetest::WriteBytes(dir.file("GameOptionSettings.data"), savetest::FreshOptionsFile("English"));
+    const ToolRun exported = SaveTool("export " + dir.path().string(), "", dir);
+    ASSERT_EQ(exported.exitCode, 0) << exported.out;
+    std::string code = exported.out;
+    while (!code.empty() && code.back() == '\n') code.pop_back();
+
+    savetest::ScratchDir other;
+    const ToolRun imported = SaveTool("import " + other.path().string() + " " + code, "", dir);
+    ASSERT_EQ(imported.exitCode, 0) << imported.out;
+    EXPECT_EQ(savetest::ReadBytes(other.file("StageSaveDatas.data")), savetest::FreshStageFile());
+    EXPECT_EQ(savetest::ReadBytes(other.file("GameOptionSettings.data")), savetest::FreshOptionsFile("English"));
+    EXPECT_FALSE(std::filesystem::exists(other.file("InventorySaveDatas.data")));
+
+    std::string bad = code;
+    bad[10] = bad[10] == 'A' ? 'B' : 'A';
+    savetest::ScratchDir untouched;
+    const ToolRun refused = SaveTool("import " + untouched.path().string() + " " + bad, "", dir);
+    EXPECT_EQ(refused.exitCode, 3);
+    EXPECT_EQ(std::count(refused.out.begin(), refused.out.end(), '\n'), 1) << refused.out;
+    EXPECT_NE(refused.out.find("the backup code is not valid"), std::string::npos) << refused.out;
+    EXPECT_TRUE(std::filesystem::is_empty(untouched.path()));
 }
 
 }  // namespace

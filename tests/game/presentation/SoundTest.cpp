@@ -1,0 +1,175 @@
+// Sounds obey the effects option (checked through the mixer's voices), the gauge sound stops on
+// time, one-shots overlap, and a state behaviour plays its clip when its state is entered.
+
+#include "PresentationFixture.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/RuntimeAnimatorController.h"
+#include "engine/anim/StateMachineBehaviour.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ContentError.h"
+#include "game/presentation/GameSound.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace engine;
+using presentationtest::PresentationTest;
+
+class SoundTest : public PresentationTest {
+protected:
+    AudioSource* Source(GameObject* parent, const char* clip) {
+        GameObject* g = Child(parent, clip);
+        auto* s = g->AddComponent<AudioSource>();
+        std::string error;
+        s->setClip(AudioClip::Find(clip, error));
+        EXPECT_TRUE(s->clip()) << error;
+        return s;
+    }
+    GameSound* MakeSound() {
+        GameObject* g = GameObject::Create("Sound");
+        auto* sound = g->AddComponent<GameSound>();
+        sound->bodyHit = Source(g, "body_hit");
+        sound->feverStart = Source(g, "fever_start");
+        sound->feverEffect = Source(g, "fever_loop");
+        sound->gaugeFill = Source(g, "gauge_fill_long");
+        sound->explosionNodelay = Source(g, "explosion_nodelay");
+        frame();
+        return sound;
+    }
+};
+
+TEST_F(SoundTest, WithTheEffectsOptionOffNothingStartsButAStopStillStops) {
+    GameSound* sound = MakeSound();
+    ASSERT_EQ(GameSound::Instance.get(), sound);
+    sound->PlaySoundFeverStart();
+    EXPECT_EQ(sound->feverStart->voiceCount(), 1u);
+    EXPECT_TRUE(sound->feverEffect->isPlaying());
+    EXPECT_TRUE(sound->feverEffect->loop());
+
+    LocalFile::Instance()->GameOptionData.isSoundEffect = false;
+    const size_t before = Voices();
+    sound->PlaySoundBodyHit();
+    sound->PlaySoundExplosionNodelay();
+    sound->PlaySoundFeverStart();
+    sound->PlaySoundGaugeFill(1.0f);
+    EXPECT_EQ(Voices(), before) << "no voice was added";
+    sound->StopSoundFeverEffect();
+    EXPECT_FALSE(sound->feverEffect->isPlaying()) << "the loop started before is stopped";
+    sound->PlaySoundLastShot();  // a missing source is nothing
+}
+
+TEST_F(SoundTest, TwoOneShotsOverlapAndTheGaugeStopsOnItsTime) {
+    GameSound* sound = MakeSound();
+    sound->PlaySoundExplosionNodelay();
+    frame();
+    sound->PlaySoundExplosionNodelay();
+    EXPECT_EQ(sound->explosionNodelay->voiceCount(), 2u);
+
+    sound->PlaySoundGaugeFill(0.5f);
+    ASSERT_GT(sound->gaugeFill->clip()->length(), 1.0f);
+    frames(29);
+    EXPECT_GT(sound->gaugeFill->voiceCount(), 0u);
+    frames(2);
+    EXPECT_EQ(sound->gaugeFill->voiceCount(), 0u) << "stopped 0.5 s after it started";
+}
+
+TEST_F(SoundTest, AStateBehaviourPlaysItsClipWhenTheStateIsEnteredAndAnUnknownOneIsNamed) {
+    const std::string file = R"({
+      "layers": [ { "name": "Base Layer", "default": "Idle", "states": [
+        { "name": "Idle", "clip": "Idle" },
+        { "name": "Reload", "clip": "Reload",
+          "behaviours": [ { "type": "PlaySoundScript", "soundClip": "weapon_svd_reload" } ] } ] } ] })";
+    std::string error;
+    auto controller = RuntimeAnimatorController::Parse(file, "test", "test.controller.json");
+    ASSERT_TRUE(controller);
+    GameObject* g = GameObject::Create("Soldier");
+    auto* source = g->AddComponent<AudioSource>();
+    auto* anim = g->AddComponent<Animator>();
+    anim->setController(controller);
+    frames(3);
+    EXPECT_FALSE(source->isPlaying()) << "the default state has no behaviour";
+    anim->CrossFade("Reload", 0.1f);
+    frame();
+    EXPECT_TRUE(source->isPlaying());
+    ASSERT_TRUE(source->clip());
+    EXPECT_EQ(source->clip()->name(), "weapon_svd_reload");
+    source->Stop();
+    frames(5);
+    EXPECT_FALSE(source->isPlaying()) << "entered once, played once";
+
+    std::string bad = file;
+    bad.replace(bad.find("PlaySoundScript"), 15, "NoSuchBehaviour");
+    try {
+        (void)RuntimeAnimatorController::Parse(bad, "bad", "bad.controller.json");
+        ADD_FAILURE() << "an unknown behaviour must be refused";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("NoSuchBehaviour"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("behaviours[0]"), std::string::npos) << e.what();
+    }
+}
+
+TEST(ShippedGameSounds, EveryRecipeRendersAudibleAndTheMusicLoopsForHalfAMinute) {
+    Resources::setRoot(SNIPER_ASSETS_DIR);
+    for (const char* name : {"body_hit",
+                             "male_screams",
+                             "explosion_nodelay",
+                             "box_hit",
+                             "box_destroy",
+                             "head_shot",
+                             "last_shot",
+                             "progress_bar",
+                             "stage_start",
+                             "stage_start_bonus",
+                             "stage_success",
+                             "stage_failed",
+                             "play_button",
+                             "button_success",
+                             "button_failed",
+                             "popup_open",
+                             "reward",
+                             "buy_failed",
+                             "coin_effect",
+                             "gauge_fill_long",
+                             "gauge_complete",
+                             "spin",
+                             "roulette_spin",
+                             "roulette_hit",
+                             "fever_start",
+                             "fever_loop",
+                             "weapon_svd_fire",
+                             "weapon_m82_fire",
+                             "weapon_rpg7_fire",
+                             "weapon_m134_fire",
+                             "weapon_awm_bolt",
+                             "weapon_ak47_reload",
+                             "weapon_m24_aimin",
+                             "weapon_glock17_zoomin",
+                             "weapon_deagle_zoomout"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        AudioClipPtr clip = AudioClip::Find(name, error);
+        ASSERT_TRUE(clip) << error;
+        ASSERT_TRUE(clip->LoadAudioData());
+        float peak = 0;
+        for (float v : clip->data()) peak = std::max(peak, std::abs(v));
+        EXPECT_GT(peak, 0.05f);
+        EXPECT_LE(peak, 1.0f);
+        EXPECT_LT(clip->length(), 5.0f);
+    }
+    std::string error;
+    AudioClipPtr music = AudioClip::Find("music_stage", error);
+    ASSERT_TRUE(music) << error;
+    EXPECT_GE(music->length(), 30.0f);
+    ASSERT_TRUE(music->LoadAudioData());
+    // Not one phrase repeated: the second half differs from the first.
+    const auto& d = music->data();
+    const size_t half = d.size() / 2;
+    double diff = 0;
+    for (size_t i = 0; i < half; ++i) diff += std::abs(d[i] - d[i + half]);
+    EXPECT_GT(diff / static_cast<double>(half), 0.01);
+}
+
+}  // namespace

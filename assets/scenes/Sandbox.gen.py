@@ -137,7 +137,8 @@ def waypoint(name, pos):
 def stage(name, content, playTime=-1.0, boxes=(), castles=(), cam=(0, 2.6, 1.0)):
     anchors = {
         'startSpot': obj('startSpot', (0.4, 0, -1.2)),
-        'lastDanceCameraTrans': obj('lastDanceCameraTrans', (0, 1.8, 2.5)),
+        # Behind the avatar: its half-turn brings it round to face the finale camera.
+        'lastDanceCameraTrans': obj('lastDanceCameraTrans', (0.4, 1.7, -6.8), euler=(8, 0, 0)),
         'zoomCameraTrans': obj('zoomCameraTrans', (cam[0], cam[1] + 0.2, cam[2] + 0.5)),
         'attachCameraTrans': obj('attachCameraTrans', cam),
         'secondCameraTrans': obj('secondCameraTrans', (cam[0], cam[1], cam[2] + 0.5)),

@@ -161,7 +161,8 @@ T* ScreenOf(const Ref<GameObject>& g) {
 void GameUI::StartIntro() {
     introShown = true;
     if (StageManager* sm = StageManager::Instance())
-        if (StageStep* step = ScreenOf<StageStep>(stageStep)) step->Setup(sm->rankStage, sm->sceneStage, true);
+        if (StageStep* step = ScreenOf<StageStep>(stageStep))
+            step->Setup(sm->rankStage, sm->sceneStage, true);
     OpenRectTransform(touchToplay.get());
     OpenRectTransform(stageStep.get());
     StageManager* sm = StageManager::Instance();

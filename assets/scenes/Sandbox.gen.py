@@ -137,7 +137,8 @@ def waypoint(name, pos):
 def stage(name, content, playTime=-1.0, boxes=(), castles=(), cam=(0, 2.6, 1.0)):
     anchors = {
         'startSpot': obj('startSpot', (0.4, 0, -1.2)),
-        'lastDanceCameraTrans': obj('lastDanceCameraTrans', (0, 1.8, 2.5)),
+        # Behind the avatar: its half-turn brings it round to face the finale camera.
+        'lastDanceCameraTrans': obj('lastDanceCameraTrans', (0.4, 1.7, -6.8), euler=(8, 0, 0)),
         'zoomCameraTrans': obj('zoomCameraTrans', (cam[0], cam[1] + 0.2, cam[2] + 0.5)),
         'attachCameraTrans': obj('attachCameraTrans', cam),
         'secondCameraTrans': obj('secondCameraTrans', (cam[0], cam[1], cam[2] + 0.5)),
@@ -413,7 +414,7 @@ def screens_canvas():
     # The screens around play, above the HUD: the stage map and gauge, the inventory and its
     # button, the result screen.
     button = {'id': 14, 'name': 'InventoryButton', 'components': [
-        {'type': 'RectTransform', 'anchorMin': [0, 1], 'anchorMax': [0, 1], 'anchoredPosition': [150, -300],
+        {'type': 'RectTransform', 'anchorMin': [0, 0.5], 'anchorMax': [0, 0.5], 'anchoredPosition': [150, 200],
          'sizeDelta': [220, 120]},
         {'type': 'Image', 'sprite': 'sprite:screens/button', 'imageType': 'Sliced', 'color': [1, 0.75, 0.2, 1]},
         {'type': 'Button', 'targetGraphic': {'ref': 14}, 'onClick': [{'target': {'ref': 6}, 'method': 'OnClickInventory'}]}],

@@ -4,13 +4,17 @@
 
 #include "support/RunSniper.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -82,6 +86,8 @@ TEST_F(ServicesScenario, WithNoAdEverReadyTheStagePlaysThroughAndEveryRequestCom
         << "no ad and no banner ever came to the screen";
 
     const auto events = Analytics();
+    EXPECT_TRUE(Has(events, "qz_stage_table", {{"value", "StageTable"}}))
+        << "the table of the remote configuration";
     EXPECT_TRUE(Has(events, "level_start", {{"Stage", 1}}));
     EXPECT_TRUE(Has(events, "level_end", {{"success", 1}}));
     EXPECT_TRUE(Has(events, "fb_mobile_level_achieved",
@@ -109,4 +115,100 @@ TEST_F(ServicesScenario, ABadAdsFlagIsAUsageError) {
     const scenario::Run run = Play("fill=2", 10);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find("--ads: fill"), std::string::npos) << run.output;
+}
+
+namespace {
+
+// A configuration server on this machine answering every request with a one-second cool time,
+// so a short run reaches the point where an interstitial is allowed.
+class ConfigServer {
+public:
+    ConfigServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(fd_, 4) != 0)
+            return;
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([fd = fd_] {
+            for (;;) {
+                const int c = ::accept(fd, nullptr, nullptr);
+                if (c < 0) return;
+                char request[2048];
+                (void)::recv(c, request, sizeof request, 0);
+                const std::string body = R"({"CoolTime": 1})";
+                const std::string reply =
+                    "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                    "\r\nConnection: close\r\n\r\n" + body;
+                (void)::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+                ::close(c);
+            }
+        });
+    }
+    ~ConfigServer() {
+        ::shutdown(fd_, SHUT_RDWR);
+        if (thread_.joinable()) thread_.join();
+        ::close(fd_);
+    }
+    std::string Flag() const {
+        return "--config-url http://127.0.0.1:" + std::to_string(port_) + "/config.json";
+    }
+    bool ok() const { return port_ != 0; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+}  // namespace
+
+// From the Loading scene: stage 1 won, the doubled-gold offer taken, the claim, and the next
+// stage, with the ads served and with none ever ready.
+TEST_F(ServicesScenario, FromTheLoadingSceneThroughTwoStagesWithAndWithoutAds) {
+    ConfigServer config;
+    ASSERT_TRUE(config.ok());
+    const std::string head = "/model/hips/spine_01/spine_02/spine_03/neck/head";
+    const std::string events =
+        R"([{"frame": 100, "type": "key", "key": "space", "action": "press"},
+            {"frame": 130, "type": "aim", "target": "Stages/Sandbox_AllEnemy/Zombie Green)" +
+        head + R"("},
+            {"frame": 160, "type": "aim", "target": "Stages/Sandbox_AllEnemy/Zombie Red/TargetSphere"},
+            {"frame": 700, "type": "tapUI", "path": "Canvas/ResultUI/Succeed/ClaimAD"},
+            {"frame": 1150, "type": "tapUI", "path": "Canvas/ResultUI/Succeed/Claim"}])";
+    std::ofstream(dir / "loop.json") << R"({"events": )" << events << "}";
+    struct Case {
+        const char* ads;
+        bool served;
+    };
+    for (const Case& c : {Case{"", true}, Case{"fill=0", false}}) {
+        SCOPED_TRACE(c.ads);
+        for (const auto& e : fs::directory_iterator(dir))  // a fresh install, keeping the script
+            if (e.path().filename() != "loop.json") fs::remove_all(e.path());
+        const scenario::Run run =
+            scenario::RunSniper("--headless --frames 1650 --data-dir '" + dir.string() + "' --input '" +
+                                (dir / "loop.json").string() + "' " + config.Flag() +
+                                (*c.ads ? std::string(" --ads ") + c.ads : std::string()));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const nlohmann::json* vip = scenario::FindObject(run.dump, "Stages/Sandbox_VIP");
+        ASSERT_TRUE(vip) << run.output;
+        EXPECT_TRUE((*vip)["activeInHierarchy"].get<bool>()) << "the next stage is playing";
+        if (c.served) {
+            const nlohmann::json& presenter = Component(run.dump, "AdPresenter", "AdPresenterView");
+            EXPECT_EQ(presenter["presented"], 2)
+                << "the rewarded ad, then the interstitial before the next stage";
+            EXPECT_EQ(presenter["watched"], 2) << "watched through: the gold was doubled";
+        } else {
+            EXPECT_FALSE(scenario::FindObject(run.dump, "AdPresenter"))
+                << "no ad and no banner came to the screen";
+        }
+        bool gold2x = false;
+        for (const auto& e : Analytics())
+            gold2x = gold2x || (e["event"] == "gold_2x" && e["params"]["Count"] == 1);
+        EXPECT_TRUE(gold2x) << "the offer is counted whether or not an ad came";
+    }
 }

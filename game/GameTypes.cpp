@@ -11,10 +11,13 @@
 #include "engine/ui/UiRegistration.h"
 #include "game/controls/ControlsTypes.h"
 #include "game/data/DataTypes.h"
+#include "game/data/TableManager.h"
 #include "game/presentation/GameUI.h"
 #include "game/presentation/PresentationTypes.h"
 #include "game/screens/ScreensTypes.h"
 #include "game/services/AdTypeService.h"
+#include "game/services/FacebookService.h"
+#include "game/services/FirebaseService.h"
 #include "game/services/ServicesTypes.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/StageTypes.h"
@@ -42,7 +45,12 @@ void RegisterGameTypes() {
         // The services know nothing of the stage: the HUD's notice is joined here.
         AdTypeService::SetAdNotReadyNotice([] {
             GameManager* gm = GameManager::Instance.get();
-            if (gm && gm->UI) gm->UI->gameObject()->SendMessage("ShowAdIsNotReady");
+            if (gm && gm->UI) gm->UI->ShowAdIsNotReady();
+        });
+        // The table in use is reported to both analytics services when it loads.
+        TableManager::SetStageTableReporter([](const std::string& table) {
+            FirebaseService::Instance().AnalyticsStageTable(table);
+            FacebookService::Instance().StageTable(table);
         });
         return true;
     }();

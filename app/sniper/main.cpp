@@ -15,6 +15,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WorldFollower.h"
 #include "game/GameTypes.h"
+#include "game/bot/AutoPlayer.h"
 #include "game/controls/ScriptedAim.h"
 #include "game/data/ContentCheck.h"
 #include "game/data/RemoteConfig.h"
@@ -43,7 +44,8 @@ void NameTheGame() { engine::SetAppIdentity({"tovel", "sniper", "sniper"}); }
 
 // The game's own flags.
 void AddGameFlags() {
-    engine::Application::addFlag({"--autoplay", "", "let the bot play", {}});
+    engine::Application::addFlag(
+        {"--autoplay", "", "a bot plays the stage with a player's input; a JSON line per stage end", {}});
     engine::Application::addFlag(
         {"--config-url", "URL", "where the remote configuration is fetched from",
          [](const std::string& url) -> std::optional<std::string> {
@@ -80,6 +82,7 @@ int main(int argc, char** argv) {
         demo::RegisterDemoTypes();
         CheckContentAtStart();
         ScriptedAim::Install();
+        AutoPlayer::Install();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sniper: start-up failed: %s\n", e.what());
         return 1;

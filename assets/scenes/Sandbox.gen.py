@@ -406,14 +406,15 @@ def scene():
     pres = presentation()
     stages = obj('Stages', children=[s() for s in STAGES], oid=9)
     events = obj('EventSystem', comps=[{'type': 'EventSystem'}], oid=13)
-    return {'objects': [cam, sun, ground, rig, syncer, gm, pres, stages, events, screens_canvas()]}
+    controls = {'prefab': 'ui/control_buttons', 'id': 30, 'name': 'ControlButtons'}
+    return {'objects': [cam, sun, ground, rig, syncer, gm, pres, stages, events, screens_canvas(), controls]}
 
 
 def screens_canvas():
     # The screens around play, above the HUD: the stage map and gauge, the inventory and its
     # button, the result screen.
     button = {'id': 14, 'name': 'InventoryButton', 'components': [
-        {'type': 'RectTransform', 'anchorMin': [0, 1], 'anchorMax': [0, 1], 'anchoredPosition': [150, -300],
+        {'type': 'RectTransform', 'anchorMin': [0, 0.5], 'anchorMax': [0, 0.5], 'anchoredPosition': [150, 200],
          'sizeDelta': [220, 120]},
         {'type': 'Image', 'sprite': 'sprite:screens/button', 'imageType': 'Sliced', 'color': [1, 0.75, 0.2, 1]},
         {'type': 'Button', 'targetGraphic': {'ref': 14}, 'onClick': [{'target': {'ref': 6}, 'method': 'OnClickInventory'}]}],

@@ -1,4 +1,6 @@
 // Reading a scene file of 2,000 objects into the world, and instantiating a 2,000-object tree.
+#include "engine/core/JsonGuard.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Reflect.h"
@@ -22,7 +24,8 @@ std::string MakeScene(int n) {
     int id = 1;
     for (int s = 0; s < 100; ++s) {
         int root = id++;
-        engine::Json squad{{"id", root}, {"name", "Squad " + std::to_string(s)}, {"children", engine::Json::array()}};
+        engine::Json squad{
+            {"id", root}, {"name", "Squad " + std::to_string(s)}, {"children", engine::Json::array()}};
         for (int i = 1; i < n / 100; ++i)
             squad["children"].push_back(
                 {{"id", id++},
@@ -68,6 +71,24 @@ void BM_Instantiate2000(benchmark::State& state) {
     w.reset();
 }
 BENCHMARK(BM_Instantiate2000)->Unit(benchmark::kMillisecond);
+
+// What the shared size and nesting gate adds to every JSON read, against the parse it guards,
+// on the largest shipped scene.
+std::string SandboxText() { return engine::Resources::ReadText("scenes/Sandbox", ".scene.json"); }
+
+void BM_JsonGateSandbox(benchmark::State& state) {
+    const std::string text = SandboxText();
+    for (auto _ : state) benchmark::DoNotOptimize(engine::CheckJsonLimits(text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_JsonGateSandbox)->Unit(benchmark::kMicrosecond);
+
+void BM_JsonParseSandbox(benchmark::State& state) {
+    const std::string text = SandboxText();
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_JsonParseSandbox)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -61,7 +61,7 @@ void BM_SandboxStageFrame(benchmark::State& state) {
     state.counters["finished"] = gm->IsGameFinished ? 1 : 0;
     World::instance().reset();
 }
-BENCHMARK(BM_SandboxStageFrame)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SandboxStageFrame)->Arg(0)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

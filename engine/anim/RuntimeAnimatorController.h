@@ -106,6 +106,7 @@ public:
     int parameterIndex(std::string_view name) const;  // -1 when absent
 
 private:
+    friend class ControllerParser;
     std::string name_, file_;
     std::vector<std::shared_ptr<const AnimationClip>> clips_;
     std::vector<AnimatorControllerParameter> parameters_;

@@ -32,7 +32,7 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    Transform* transform() const { return transform_; }
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
@@ -75,6 +75,7 @@ private:
     template <class T> friend const TypeInfo& TypeOf();
 
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // its object's, kept here: read on every hot path
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

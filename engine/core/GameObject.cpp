@@ -11,6 +11,7 @@ namespace engine {
 GameObject::GameObject(std::string name) : name_(std::move(name)) {
     auto t = std::unique_ptr<Transform>(new Transform());
     t->gameObject_ = this;
+    t->transform_ = t.get();
     t->type_ = &TypeOf<Transform>();
     transform_ = t.get();
     components_.push_back(std::move(t));
@@ -60,6 +61,7 @@ bool GameObject::activeForLookup() const {
 
 Component* GameObject::attach(std::unique_ptr<Component> c, const TypeInfo& type) {
     c->gameObject_ = this;
+    c->transform_ = transform_;
     c->type_ = &type;
     Component* raw = c.get();
     components_.push_back(std::move(c));

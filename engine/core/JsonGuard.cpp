@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <array>
+
 namespace engine {
 
 namespace {
@@ -97,10 +99,21 @@ std::optional<JsonLimitProblem> CheckJsonLimits(std::string_view text, const Jso
     if (text.size() > limits.maxBytes)
         return JsonLimitProblem{"", fmt::format("{} bytes is more than the {} a document may hold",
                                                 text.size(), limits.maxBytes)};
+    // Most bytes matter to none of the rules below: one table look-up skips them.
+    static constexpr auto kSpecial = [] {
+        std::array<bool, 256> t{};
+        for (unsigned char c : std::string_view("\"\\[]{}")) t[c] = true;
+        t[0] = true;
+        return t;
+    }();
     int depth = 0;
     bool inString = false, escaped = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (!kSpecial[static_cast<unsigned char>(c)]) {
+            escaped = false;
+            continue;
+        }
         // The parser takes a NUL for the end of the text and would accept whatever follows.
         if (c == '\0') return JsonLimitProblem{TextPosition(text, i), "holds a NUL byte"};
         if (inString) {

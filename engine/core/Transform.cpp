@@ -77,12 +77,24 @@ void Transform::setLocalEulerAngles(const Vector3& e) {
 }
 
 
-const glm::mat4& Transform::worldMatrix() const {
+bool Transform::worldFresh() const {
     // Stamps only grow, so a matrix computed at worldAt_ holds while nothing in the chain was
-    // stamped after it and the parent's matrix is no newer than this one.
+    // stamped after it and each parent's matrix is no newer than its child's.
+    for (const Transform* t = this;;) {
+        if (!t->hasWorld_ || t->version_ > t->worldAt_) return false;
+        const Transform* p = t->parent_;
+        if (!p) return true;
+        if (p->worldAt_ > t->worldAt_) return false;
+        t = p;
+    }
+}
+
+const glm::mat4& Transform::worldMatrix() const { return worldFresh() ? world_ : computeWorld(); }
+
+const glm::mat4& Transform::computeWorld() const {
     const Transform* p = parent_;
     if (p) {
-        const glm::mat4& above = p->worldMatrix();
+        const glm::mat4& above = p->computeWorld();
         if (hasWorld_ && version_ <= worldAt_ && p->worldAt_ <= worldAt_) return world_;
         world_ = above * TRS(localPosition_, localRotation_, localScale_);
         worldRotation_ = p->worldRotation_ * localRotation_;
@@ -288,6 +300,14 @@ void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
 
 void Transform::LookAt(const Transform* target, const Vector3& worldUp) {
     if (target) LookAt(target->position(), worldUp);
+}
+
+void Transform::WorldPose(const Vector3& localPoint, Vector3& point, Quaternion& rotation,
+                          Vector3& scale) const {
+    const glm::mat4& m = worldMatrix();
+    point = Vector3(m * glm::vec4(localPoint, 1.0f));
+    rotation = worldRotation_;
+    scale = worldScale_;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {

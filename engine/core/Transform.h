@@ -84,6 +84,8 @@ public:
     Vector3 TransformVector(const Vector3& v) const;  // rotation and scale
     Vector3 InverseTransformVector(const Vector3& v) const;
     glm::mat4 localToWorldMatrix() const;
+    // TransformPoint(localPoint), rotation() and lossyScale() at once.
+    void WorldPose(const Vector3& localPoint, Vector3& point, Quaternion& rotation, Vector3& scale) const;
     glm::mat4 worldToLocalMatrix() const;
 
     // Change tracking, so per-frame consumers (the physics sync) visit only what moved. Every
@@ -116,6 +118,8 @@ private:
     // is stamped later, or the parent's own matrix is newer.
     // With it, the world rotation and scale (parent's value times the local one).
     const glm::mat4& worldMatrix() const;
+    bool worldFresh() const;
+    const glm::mat4& computeWorld() const;  // brings the chain up to date from the root down
     Transform* parent_ = nullptr;  // mirrors the owner's parent object, for short chain walks
     mutable glm::mat4 world_{1.0f};
     mutable Quaternion worldRotation_ = Quat::Identity();

@@ -15,6 +15,8 @@ namespace engine {
 class Component;
 class GameObject;
 class Scene;
+class SceneManager;
+class Transform;
 
 // A module that takes part in the frame at fixed points (input, physics, animation, rendering,
 // scene loading). Systems run in registration order within each phase.
@@ -66,16 +68,21 @@ public:
     // Back to an empty world with a fresh active scene (tests and the start of a run).
     void reset();
 
-    // --- lifecycle plumbing used by GameObject and Component ---
+    size_t liveComponentCount() const { return liveCount_; }
+
+private:
+    // The lifecycle plumbing, for the objects, components and transforms themselves and the scene
+    // loader (which wakes a file's roots only once all of them exist).
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend class SceneManager;
     // `object` just became active in the hierarchy (or deactivated): flags and hooks, at once.
     void activateTree(GameObject& object);
     void deactivateTree(GameObject& object);
     void onComponentAdded(Component& c);
     void onEnabledChanged(Component& c);
 
-    size_t liveComponentCount() const { return liveCount_; }
-
-private:
     World();
     ~World();
     struct Entry {

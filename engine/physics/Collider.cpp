@@ -41,10 +41,7 @@ void Collider::OnDisable() { PhysicsWorld::instance().removeCollider(*this); }
 void Collider::OnDestroy() { PhysicsWorld::instance().removeCollider(*this); }
 
 void Collider::worldPose(Vector3& position, Quaternion& rotation, Vector3& scale) const {
-    const Transform* t = transform();
-    position = t->TransformPoint(center_);
-    rotation = t->rotation();
-    scale = t->lossyScale();
+    transform()->WorldPose(center_, position, rotation, scale);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

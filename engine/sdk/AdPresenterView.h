@@ -31,6 +31,10 @@ public:
 
     void Update() override;
 
+    // Full-screen ads shown so far, and how many of them were watched through (the dump).
+    int presented = 0;
+    int watched = 0;
+
 private:
     void refresh();
 

@@ -1,11 +1,12 @@
 #include "engine/sdk/InstallSdk.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/core/Resources.h"
 #include "engine/platform/AppVisibility.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
-#include "engine/core/Resources.h"
+#include "engine/scene/Reflect.h"
+#include "engine/sdk/AdPresenterView.h"
 #include "engine/sdk/AdSimulation.h"
 #include "engine/sdk/AdSurface.h"
 #include "engine/sdk/AnalyticsLog.h"
@@ -15,13 +16,6 @@
 #include <nlohmann/json.hpp>
 
 namespace engine::sdk {
-
-void SdkSystem::onInput() {
-    SdkThread::AdvanceClock(Time::realtimeD());
-    SdkThread::RunMainThreadActions();
-}
-
-void SdkSystem::onReset() { SdkThread::AdvanceClock(0.0); }
 
 namespace {
 
@@ -54,18 +48,25 @@ SdkSystem& System() {
 
 }  // namespace
 
+AppFlag AdsFlag() {
+    return {"--ads", "K=V,...",
+            "the ad stand-ins: fill, fail, silent (shares 0..1), latency,\n"
+            "countdown, autoclose (seconds), e.g. fill=0.5,latency=0.3,fail=0.1",
+            [](const std::string& value) -> std::optional<std::string> {
+                std::string why;
+                if (AdSimulation::Parse(value, why)) return std::nullopt;
+                return why;
+            }};
+}
+
 void InstallSdk() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    Application::addFlag({"--ads", "K=V,...",
-                          "the ad stand-ins: fill, fail, silent (shares 0..1), latency,\n"
-                          "countdown, autoclose (seconds), e.g. fill=0.5,latency=0.3,fail=0.1",
-                          [](const std::string& value) -> std::optional<std::string> {
-                              std::string why;
-                              if (AdSimulation::Parse(value, why)) return std::nullopt;
-                              return why;
-                          }});
+    Application::addFlag(AdsFlag());
+    Reflect<AdPresenterView, Behaviour>("AdPresenterView")
+        .field("presented", &AdPresenterView::presented)
+        .field("watched", &AdPresenterView::watched);
     Application::addRunHook({[](const AppOptions& o) {
                                  AdSimulation s = FromSettings();
                                  if (auto ads = o.value("--ads")) {

@@ -7,18 +7,15 @@
 // the SDK thread finishes what is due, the file is closed and every pending SDK task dropped.
 // Call once at start-up, before Application::main.
 
-#include "engine/core/World.h"
+#include "engine/platform/AppOptions.h"
+#include "engine/sdk/SdkSystem.h"
 
 namespace engine::sdk {
 
-// The per-frame part, for tests that step a world by hand.
-class SdkSystem final : public FrameSystem {
-public:
-    void onInput() override;
-    void onReset() override;
-};
-
 void InstallSdk();
+
+// `--ads K=V,...`, checked with the rest of the command line.
+AppFlag AdsFlag();
 
 // The seconds an unattended headless ad waits after its countdown before closing itself.
 constexpr double kHeadlessAutoclose = 1.0;

@@ -145,6 +145,7 @@ void AdPresenterView::Present(FullScreenAd ad) {
     }
     ad_ = std::move(ad);
     presenting_ = true;
+    ++presented;
     remaining_ = std::max(0.0, ad_.countdown);
     sinceDone_ = 0.0;
     if (labelText_)
@@ -170,12 +171,13 @@ void AdPresenterView::refresh() {
 
 void AdPresenterView::Close() {
     if (!presenting_) return;
-    const bool watched = remaining_ <= 0.0;
+    const bool throughToEnd = remaining_ <= 0.0;
+    watched += throughToEnd ? 1 : 0;
     presenting_ = false;
     if (fullScreen_) fullScreen_->SetActive(false);
     auto closed = std::move(ad_.closed);
     ad_ = {};
-    if (closed) closed(watched);
+    if (closed) closed(throughToEnd);
 }
 
 void AdPresenterView::Update() {

@@ -1,5 +1,7 @@
 #include "game/controls/GameAiming.h"
 
+#include "game/data/GameSettings.h"
+
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
@@ -11,6 +13,7 @@ using namespace engine;
 
 void GameAiming::OnAimingAction(Vector2 d, float s) {
     constexpr float k = 0.0174533f;
+    d.y = GameSettings::Instance().Vertical(d.y);
     aimingAngle.x -= d.y * k * s;
     aimingAngle.y += d.x * k * s;
     aimingAngle.y = Mathf::Clamp(aimingAngle.y, -aimingAngleVerticalMin, aimingAngleVerticalMax);

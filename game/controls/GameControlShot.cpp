@@ -22,6 +22,7 @@
 #include "game/data/SniperData.h"
 #include "game/presentation/DirectManager.h"
 #include "game/presentation/GameEffect.h"
+#include "game/presentation/GameSound.h"
 #include "game/presentation/GameUI.h"
 #include "game/stage/GameManager.h"
 #include "game/world/Actor.h"
@@ -29,7 +30,6 @@
 #include "game/world/StaticObject.h"
 #include "game/world/TargetProgress.h"
 #include "game/world/WeaponManager.h"
-#include "game/presentation/GameSound.h"
 
 #include <algorithm>
 
@@ -48,7 +48,11 @@ void GameControlShot::Start() {
 }
 
 void GameControlShot::Update() {
-    if (currentShotDelay > 0) currentShotDelay = std::max(0.0f, currentShotDelay - Time::deltaTime());
+    if (currentShotDelay <= 0) return;
+    currentShotDelay -= Time::deltaTime();
+    // Frame times summed in floats fall a hair short of the delay; without this slack a weapon of
+    // 600 rounds a minute at 60 frames a second would fire every seventh frame, not every sixth.
+    if (currentShotDelay < 1e-4f) currentShotDelay = 0;
 }
 
 // --- trigger --------------------------------------------------------------------------------
@@ -71,6 +75,9 @@ bool GameControlShot::CheckShotDelay() {
 }
 
 void GameControlShot::OnShotButtonClick(const std::function<void()>& callback) {
+    // A paused stage takes no shot, not even target tracking's: a shot during the last-shot
+    // cinematic would clear the records it is flying to and the stage would never end.
+    if (const GameManager* gm = GameManager::Instance.get(); gm && gm->isPaused) return;
     if (rollingBoltAction && !rollingBoltAction->isComplete) return;
     if (!CheckShotDelay()) return;
     const WeaponData* w = Weapon();
@@ -99,6 +106,8 @@ Routine GameControlShot::RunShot() {
     if (Camera* cam = Camera::main())
         ray = cam->ScreenPointToRay({Screen::width() * 0.5f, Screen::height() * 0.5f, 0.0f});
     co_await NextFrame();
+    // Fired in the frame the last shot's cinematic began: the records belong to that shot now.
+    if (const GameManager* gm = GameManager::Instance.get(); gm && gm->isPaused) co_return;
     if (dynamic_cast<const RocketLauncherData*>(Weapon()))
         RocketCast();
     else
@@ -113,18 +122,23 @@ void GameControlShot::RocketCast() {
     LauncherProjectile::CreateLauncherProjectile(target);
 }
 
-void GameControlShot::HitTest() {
-    ++hitTestCount;
+int GameControlShot::CastAndRecord(std::vector<RaycastHit>& hits) {
     hitList.clear();
     const WeaponData* w = Weapon();
-    std::vector<RaycastHit> hits = w && w->bulletRedius > 0
-                                       ? Physics::SphereCastAll(ray, w->bulletRedius, Physics::kInfinity)
-                                       : Physics::RaycastAll(ray, Physics::kInfinity);
-    LocalFile* file = LocalFile::Instance();
-    if (file && file->GameOptionData.isHaptic) Vibration::Vibrate();
+    hits = w && w->bulletRedius > 0 ? Physics::SphereCastAll(ray, w->bulletRedius, Physics::kInfinity)
+                                    : Physics::RaycastAll(ray, Physics::kInfinity);
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    const int blocker = HitScan(hits);
+    return HitScan(hits);
+}
+
+void GameControlShot::HitTest() {
+    ++hitTestCount;
+    const WeaponData* w = Weapon();
+    std::vector<RaycastHit> hits;
+    const int blocker = CastAndRecord(hits);
+    LocalFile* file = LocalFile::Instance();
+    if (file && file->GameOptionData.isHaptic) Vibration::Vibrate();
 
     CalculateDamageUpdate();
     CheckLastDirect();
@@ -153,31 +167,29 @@ int GameControlShot::HitScan(const std::vector<RaycastHit>& hits) {
     for (size_t i = 0; i < hits.size(); ++i) {
         Collider* c = hits[i].collider;
         if (!c) continue;
-        GasTankProp* prop = c->GetComponentInParent<GasTankProp>();
-        Actor* actor = c->GetComponentInParent<Actor>();
-        StaticObject* obj = c->GetComponentInParent<StaticObject>();
+        // The owners are looked up once per hit: the bones of a character sit deep in its tree.
+        Owners o{c->GetComponentInParent<GasTankProp>(), c->GetComponentInParent<Actor>(),
+                 c->GetComponentInParent<StaticObject>()};
         const bool seen = std::any_of(hitList.begin(), hitList.end(), [&](const HitData& h) {
-            return (prop && h.gasTankScript.get() == prop) || (actor && h.actor.get() == actor) ||
-                   (obj && h.obj.get() == obj);
+            return (o.prop && h.gasTankScript.get() == o.prop) || (o.actor && h.actor.get() == o.actor) ||
+                   (o.obj && h.obj.get() == o.obj);
         });
         if (seen) continue;
-        AddHitData(hits[i]);
+        AddHitData(hits[i], o);
         if (dynamic_cast<MeshCollider*>(c) || dynamic_cast<BoxCollider*>(c)) return static_cast<int>(i);
         if (c->GetComponent<GasTankProp>()) return -1;
     }
     return -1;
 }
 
-bool GameControlShot::AddHitData(const RaycastHit& hit) {
+bool GameControlShot::AddHitData(const RaycastHit& hit, const Owners& o) {
     HitData h;
-    Collider* c = hit.collider;
-    h.gasTankScript = c->GetComponentInParent<GasTankProp>();
-    if (!h.gasTankScript) {
-        h.actor = c->GetComponentInParent<Actor>();
-        h.obj = c->GetComponentInParent<StaticObject>();
-        const bool liveEnemy = h.actor && h.actor->IsLive() && !h.actor->IsNPC();
-        if (!liveEnemy) h.actor = nullptr;
-        if (!liveEnemy && !h.obj) return false;
+    h.gasTankScript = o.prop;
+    if (!o.prop) {
+        const bool liveEnemy = o.actor && o.actor->IsLive() && !o.actor->IsNPC();
+        if (!liveEnemy && !o.obj) return false;
+        h.actor = liveEnemy ? o.actor : nullptr;
+        h.obj = o.obj;
     }
     h.collider = hit.collider;
     h.point = hit.point;

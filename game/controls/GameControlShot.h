@@ -16,7 +16,9 @@
 namespace engine {
 struct RaycastHit;
 }
+class Actor;
 class GameRecoil;
+class StaticObject;
 class RollingBoltAction;
 
 class GameControlShot : public engine::Behaviour {
@@ -53,11 +55,18 @@ public:
 
     // The hit test along `ray` (public so tests can cast without waiting a frame).
     void HitTest();
+    // Its first half: the cast, nearest first, and the records; answers the blocker's index or -1.
+    int CastAndRecord(std::vector<engine::RaycastHit>& hits);
 
 private:
     bool CheckShotDelay();
     engine::Routine RunShot();
     void RocketCast();
+    struct Owners {
+        GasTankProp* prop;
+        Actor* actor;
+        StaticObject* obj;
+    };
     int HitScan(const std::vector<engine::RaycastHit>& hits);
-    bool AddHitData(const engine::RaycastHit& hit);
+    bool AddHitData(const engine::RaycastHit& hit, const Owners& owners);
 };

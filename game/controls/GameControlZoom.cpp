@@ -1,5 +1,7 @@
 #include "game/controls/GameControlZoom.h"
 
+#include "game/data/GameSettings.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -107,7 +109,9 @@ void GameControlZoom::OnSwipeAction(const Gesture& g) {
     if (isStopped || !CheckSwipeAllowedUI(g)) return;
     GameController* gc = GetGameController();
     if (!gc || gc->GetEdgeAiming()->GetEdgeSelected(g.position) != 0) return;
-    gc->GetGameAiming()->OnAimingAction(g.deltaPosition, gc->aimingSensi);
+    const Camera* cam = Camera::main();
+    const float scale = GameSettings::Instance().AimScale(cam ? cam->fieldOfView : 0.0f, gc->FovBase());
+    gc->GetGameAiming()->OnAimingAction(g.deltaPosition, gc->aimingSensi * scale);
     GameManager* gm = GameManager::Instance.get();
     if (gm && gm->UI) gm->UI->SetMoveToDrag(false);
 }

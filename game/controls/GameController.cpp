@@ -1,5 +1,7 @@
 #include "game/controls/GameController.h"
 
+#include "game/data/GameSettings.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -60,6 +62,8 @@ void GameController::Update() {
     if (dynamic_cast<const MinigunData*>(Weapon())) return;
     GameManager* gm = GameManager::Instance.get();
     if (gm && gm->isPaused) return;
+    // With the aim set to toggle the scope stays up until the out button (or the aim binding again).
+    if (GameSettings::Instance().aimMode == GameSettings::AimMode::Toggle) return;
     if (dSniperMode == SNIPER_MODE_ZOOM && ActiveTouchCount() == 0) OnAimButtonUp();
 }
 
@@ -68,6 +72,7 @@ void GameController::LateUpdate() { UpdateMainCamera(); }
 void GameController::Initialized() {
     if (LocalFile* file = LocalFile::Instance()) {
         file->GameOptionLoad();
+        GameSettings::Instance().Load();
         file->ApplyRotateSensi();
         file->ApplyAimingSensi();
     }

@@ -40,9 +40,13 @@ bool InterpolationFloat::GetSkipNextUpdate() {
 IncreaseInterpolationFloat::IncreaseInterpolationFloat() : incSpeed(std::make_unique<InterpolationFloat>()) {}
 
 void IncreaseInterpolationFloat::Update() {
+    // The step moves at the frame's mean speed: with the speed at the frame's end the ramp would
+    // lose half a speed change per frame and arrive late (1.5 degrees short of a 0.9 s turn).
+    const float before = incSpeed->fValue;
     incSpeed->Update();
-    fSpeed = incSpeed->fValue;
+    fSpeed = 0.5f * (before + incSpeed->fValue);
     InterpolationFloat::Update();
+    fSpeed = incSpeed->fValue;
 }
 
 void IncreaseInterpolationFloat::SetDuration(float duration) {

@@ -1,6 +1,7 @@
 #include "game/data/ImageLocaliserUI.h"
 
 #include "engine/scene/Reflect.h"
+#include "game/common/DictionaryField.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "game/data/LocalisationSystem.h"
@@ -23,19 +24,8 @@ void ImageLocaliserUI::OnLocalize() {
 }
 
 void ImageLocaliserUI::Register() {
-    using Map = std::map<std::string, std::string>;
     engine::Reflect<ImageLocaliserUI, engine::Behaviour>("ImageLocaliserUI")
-        .property<Map>(
-            "datas",
-            [](const ImageLocaliserUI& c) {
-                Map m;
-                for (const auto& [k, v] : c.datas) m[k] = v;
-                return m;
-            },
-            [](ImageLocaliserUI& c, const Map& m) {
-                c.datas.Clear();
-                for (const auto& [k, v] : m) c.datas.Add(k, v);
-            })
+        .field("datas", &ImageLocaliserUI::datas)
         .field("sprite", &ImageLocaliserUI::sprite)
         .message("OnLocalize", &ImageLocaliserUI::OnLocalize);
 }

@@ -229,6 +229,12 @@ bool LocalFile::RepairSceneStage(const std::vector<int>& stageKeys) {
     return true;
 }
 
+void LocalFile::UpdateStageProgress(int rank, int scene) {
+    StageSaveData.rankStage = rank;
+    StageSaveData.sceneStage = scene;
+    StageSaveDataSave();
+}
+
 void LocalFile::UpdateRankStage(int i) {
     StageSaveData.rankStage = i;
     StageSaveDataSave();

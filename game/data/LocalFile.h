@@ -69,6 +69,9 @@ public:
     void StageSaveDataSave();
     void UpdateRankStage(int i);
     void UpdateSceneStage(int i);
+    // Both numbers of a won stage in one save, so a crash leaves the old pair or the new one,
+    // never a rank moved on with the stage behind it.
+    void UpdateStageProgress(int rank, int scene);
     // A saved scene stage that names no row of the stage table (given as its row keys) becomes
     // the nearest row, with a warning; a copy of the file as it was is kept beside it. True when
     // it changed.

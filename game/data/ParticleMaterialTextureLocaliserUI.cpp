@@ -1,6 +1,7 @@
 #include "game/data/ParticleMaterialTextureLocaliserUI.h"
 
 #include "engine/scene/Reflect.h"
+#include "game/common/DictionaryField.h"
 #include "game/data/LocalisationSystem.h"
 
 void ParticleMaterialTextureLocaliserUI::Start() {
@@ -19,19 +20,8 @@ void ParticleMaterialTextureLocaliserUI::OnLocalize() {
 }
 
 void ParticleMaterialTextureLocaliserUI::Register() {
-    using Map = std::map<std::string, std::string>;
     engine::Reflect<ParticleMaterialTextureLocaliserUI, engine::Behaviour>("ParticleMaterialTextureLocaliserUI")
-        .property<Map>(
-            "datas",
-            [](const ParticleMaterialTextureLocaliserUI& c) {
-                Map m;
-                for (const auto& [k, v] : c.datas) m[k] = v;
-                return m;
-            },
-            [](ParticleMaterialTextureLocaliserUI& c, const Map& m) {
-                c.datas.Clear();
-                for (const auto& [k, v] : m) c.datas.Add(k, v);
-            })
+        .field("datas", &ParticleMaterialTextureLocaliserUI::datas)
         .field("mainTexture", &ParticleMaterialTextureLocaliserUI::mainTexture)
         .message("OnLocalize", &ParticleMaterialTextureLocaliserUI::OnLocalize);
 }

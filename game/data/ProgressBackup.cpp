@@ -22,7 +22,6 @@ constexpr std::array<char, 4> kMagic = {'S', 'N', 'P', 'B'};
 // Codes are typed or pasted: anything longer than a few times the real size is not one.
 constexpr std::size_t kMaxCodeChars = 64 * 1024;
 
-// Container order = SaveRecordTypes order.
 const char* const kNames[] = {"GameOptionSettings.data", "StageSaveDatas.data", "InventorySaveDatas.data",
                               "UnlockItemSaveDatas.data", "SystemDailySettings.data"};
 
@@ -35,14 +34,22 @@ engine::nrbf::Status Readable(const std::vector<std::uint8_t>& bytes) {
     return {};
 }
 
-// Whether `bytes` read as the record of container entry `index`.
+// Whether `bytes` read as the record of container entry `index` (kNames order).
 engine::nrbf::Status ReadableAs(std::size_t index, const std::vector<std::uint8_t>& bytes) {
-    engine::nrbf::Status status = MakeError(ErrorCode::WrongKind, "no such entry");
-    std::size_t i = 0;
-    std::apply(
-        [&](auto... record) { ((i++ == index ? (status = Readable<decltype(record)>(bytes), 0) : 0), ...); },
-        SaveRecordTypes{});
-    return status;
+    switch (index) {
+        case 0:
+            return Readable<GameOptionDatas>(bytes);
+        case 1:
+            return Readable<StageSaveDatas>(bytes);
+        case 2:
+            return Readable<InventorySaveData>(bytes);
+        case 3:
+            return Readable<UnlockItemSaveDatas>(bytes);
+        case 4:
+            return Readable<SystemDailyDatas>(bytes);
+        default:
+            return MakeError(ErrorCode::WrongKind, "no such entry");
+    }
 }
 
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {

@@ -1,9 +1,16 @@
 #include "game/presentation/ControlSurfaceTypes.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/input/TouchButton.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/controls/GameControlShot.h"
+#include "game/controls/GameControlZoom.h"
+#include "game/controls/GameController.h"
+#include "game/presentation/ControlBindings.h"
+#include "game/presentation/GameUIAnchor.h"
 #include "game/presentation/PauseUI.h"
 #include "game/presentation/SettingsUI.h"
 
@@ -46,4 +53,30 @@ void RegisterControlSurfaceTypes() {
         .field("plusButton", &SettingRow::plusButton)
         .field("toggleButton", &SettingRow::toggleButton);
     Reflect<SettingsUI, Behaviour>("SettingsUI").field("backButton", &SettingsUI::backButton);
+    Reflect<GameUIAnchor, Behaviour>("GameUIAnchor")
+        .field("zoomButton", &GameUIAnchor::zoomButton)
+        .field("outButton", &GameUIAnchor::outButton)
+        .field("buttonLeft", &GameUIAnchor::buttonLeft)
+        .field("buttonRight", &GameUIAnchor::buttonRight)
+        .field("etcButtonFire", &GameUIAnchor::etcButtonFire)
+        .field("etcButtonAim", &GameUIAnchor::etcButtonAim)
+        .field("etcButtonOut", &GameUIAnchor::etcButtonOut)
+        .field("gameController", &GameUIAnchor::gameController)
+        .field("gameControlShot", &GameUIAnchor::gameControlShot)
+        .field("gameControlZoom", &GameUIAnchor::gameControlZoom)
+        .field("pauseButton", &GameUIAnchor::pauseButton)
+        .field("pausePanel", &GameUIAnchor::pausePanel)
+        .field("controls", &GameUIAnchor::controls)
+        .field("mirrored", &GameUIAnchor::mirrored)
+        .message("OnZoomButtonClick", &GameUIAnchor::OnZoomButtonClick)
+        .message("OnOutButtonClick", &GameUIAnchor::OnOutButtonClick)
+        .message("OnLeftButtonClick", &GameUIAnchor::OnLeftButtonClick)
+        .message("OnRightButtonClick", &GameUIAnchor::OnRightButtonClick)
+        .message("OnPauseButtonClick", &GameUIAnchor::OnPauseButtonClick);
+    Reflect<ControlBindings, Behaviour>("ControlBindings")
+        .field("anchor", &ControlBindings::anchor)
+        .field("stickSpeed", &ControlBindings::stickSpeed)
+        .field("stickDeadZone", &ControlBindings::stickDeadZone)
+        .field("triggerDown", &ControlBindings::triggerDown)
+        .field("triggerUp", &ControlBindings::triggerUp);
 }

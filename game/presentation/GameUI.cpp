@@ -12,9 +12,11 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/EventHandlers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTweens.h"
 #include "game/data/LocalFile.h"
 #include "game/data/MinigunData.h"
@@ -161,7 +163,8 @@ T* ScreenOf(const Ref<GameObject>& g) {
 void GameUI::StartIntro() {
     introShown = true;
     if (StageManager* sm = StageManager::Instance())
-        if (StageStep* step = ScreenOf<StageStep>(stageStep)) step->Setup(sm->rankStage, sm->sceneStage, true);
+        if (StageStep* step = ScreenOf<StageStep>(stageStep))
+            step->Setup(sm->rankStage, sm->sceneStage, true);
     OpenRectTransform(touchToplay.get());
     OpenRectTransform(stageStep.get());
     StageManager* sm = StageManager::Instance();
@@ -172,7 +175,12 @@ void GameUI::StartIntro() {
     if (touchToplay)
         if (auto* button = touchToplay->GetComponentInChildren<TouchButton>(true)) {
             Ref<GameUI> self = this;
-            touchListener_ = button->onDown.AddListener([self](const TouchButtonEvent&) {
+            touchListener_ = button->onDown.AddListener([self](const TouchButtonEvent& e) {
+                // A tap on a button above the touch area (the inventory's) is that button's.
+                const ui::RaycastResult top = ui::UiSystem::instance().RaycastTop(e.position);
+                if (top.isValid() &&
+                    ui::ExecuteEvents::GetEventHandler<ui::IPointerClickHandler>(top.gameObject))
+                    return;
                 if (self) self->OnTouchToplay();
             });
         }

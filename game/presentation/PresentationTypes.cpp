@@ -155,6 +155,7 @@ void RegisterPresentationTypes() {
         .field("soundReload", &WeaponSound::soundReload);
 
     Reflect<GameUI, Behaviour>("GameUI")
+        .message("OnClickInventory", &GameUI::OnClickInventory)
         .field("inputUI", &GameUI::inputUI)
         .field("resultUI", &GameUI::resultUI)
         .field("hpUI", &GameUI::hpUI)

@@ -37,7 +37,8 @@ std::string Sensi(float v) { return fmt::format("{:.1f}", v); }
 bool SettingsUI::IsKnown(std::string_view key) {
     static constexpr std::string_view kKeys[] = {
         "lookSensitivity", "aimSensitivity",     "invertVertical", "zoomScaledAim", "aimMode",
-        "leftHanded",      "lockAssistStrength", "gaugeSpeed",     "frameRateCap",  "renderScale", "reduceMotion", "safeColours", "largeText"};
+        "leftHanded",      "lockAssistStrength", "gaugeSpeed",     "frameRateCap",  "renderScale",
+        "reduceMotion",    "safeColours",        "largeText"};
     return std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys);
 }
 

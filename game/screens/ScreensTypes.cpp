@@ -10,10 +10,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/data/StageManager.h"
 #include "game/screens/FitSafeArea.h"
 #include "game/screens/InvenItem.h"
 #include "game/screens/InventoryUI.h"
 #include "game/screens/ResultUI.h"
+#include "game/screens/RouletteStage.h"
 #include "game/screens/SceneSyncer.h"
 #include "game/screens/StageInfoEX.h"
 #include "game/screens/StageStep.h"
@@ -115,6 +117,21 @@ void RegisterScreensTypes() {
         .message("OnClickNext", &InventoryUI::OnClickNext)
         .message("OnClickBuy", &InventoryUI::OnClickBuy)
         .message("OnClickRewardAD", &InventoryUI::OnClickRewardAD);
+
+    Reflect<RouletteObject, StaticObject>("RouletteObject")
+        .field("pointText", &RouletteObject::pointText)
+        .field("goldIcon", &RouletteObject::goldIcon)
+        .field("hitMaterial", &RouletteObject::hitMaterial);
+    Reflect<RouletteStage, Behaviour>("RouletteStage")
+        .field("rouletteStage", &RouletteStage::rouletteStage)
+        .field("rouletteObject", &RouletteStage::rouletteObject)
+        .field("rouletteSpeed", &RouletteStage::rouletteSpeed)
+        .field("rouletteGoldUI", &RouletteStage::rouletteGoldUI)
+        .field("rouletteTargets", &RouletteStage::rouletteTargets)
+        .field("roulettePoints", &RouletteStage::roulettePoints)
+        .field("pointsSelected", &RouletteStage::pointsSelected)
+        .field("shotCount", &RouletteStage::shotCount)
+        .field("finished", &RouletteStage::finished);
 
     Reflect<ResultUI, Behaviour>("ResultUI")
         .field("succeed", &ResultUI::succeed)

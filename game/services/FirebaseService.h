@@ -1,10 +1,13 @@
 #pragma once
 // App analytics: stage start and end, the stage table in use and counters of rewarded-ad use.
-// The SDK becomes ready on the SDK thread; until then (and for good if it never does) events
-// are dropped while their counters still advance. Called from the main thread.
+// The SDK becomes ready on the SDK thread. Events sent before then wait (at most kMaxWaiting)
+// and go out in order once it is; if it never becomes ready they are dropped. Counters advance
+// in every case. Called from the main thread.
 
 #include <atomic>
+#include <functional>
 #include <string>
+#include <vector>
 
 class FirebaseService {
 public:
@@ -35,9 +38,17 @@ public:
     void AnalyticsDanceRewardADCounter();
     void AnalyticsRewardADUnlockItemCounter();
 
+    static constexpr size_t kMaxWaiting = 64;
+    // Main thread: sends what waited for the SDK (posted there when it became ready).
+    void SendWaiting();
+    size_t WaitingCount() const { return waiting_.size(); }
+
     void ResetForTests();
 
 private:
     void Counter(const char* key, const char* event);
+    void Send(std::function<void()> log);
     bool checking_ = false;
+    bool failed_ = false;
+    std::vector<std::function<void()>> waiting_;
 };

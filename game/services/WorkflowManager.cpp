@@ -35,7 +35,7 @@ void WorkflowManager::ShowPanel(bool show) {
 void WorkflowManager::Add(std::shared_ptr<Workflow> workflow, bool loading) {
     if (!workflow) return;
     closePanel = false;
-    if (!loadingPanel) MakeLoadingPanel();
+    if (!loadingPanel && !warnedNoPanel_) MakeLoadingPanel();  // a missing template stays missing
     que.push_back(std::move(workflow));
     if (!current) {
         ShowPanel(loading);

@@ -27,28 +27,6 @@
 
 using namespace engine;
 
-void GameManager::ApplySkin(const SkinData* skin) {
-    if (!skin || !userActor) return;
-    Transform* meshT = userActor->transform()->Find("mesh");
-    SkinnedMeshRenderer* mesh = meshT ? meshT->gameObject()->GetComponent<SkinnedMeshRenderer>() : nullptr;
-    if (!mesh) return;
-    if (!skin->SkinMesh().empty())
-        if (auto parts = BodyParts::Find(skin->SkinMesh())) mesh->sharedMesh = parts;
-    std::vector<std::shared_ptr<Material>> source;
-    for (const std::string& name : skin->Materials())
-        if (auto m = Material::Find(name)) source.push_back(m);
-    // A skin without its own materials recolours the avatar's.
-    if (source.empty()) source = mesh->materials;
-    std::vector<std::shared_ptr<Material>> copies;
-    for (const std::shared_ptr<Material>& m : source) {
-        if (!m) continue;
-        auto copy = std::make_shared<Material>(*m);
-        if (copy->name().find("Skin") != std::string::npos) copy->setColor(skin->SkinColor());
-        copies.push_back(copy);
-    }
-    mesh->materials = copies;
-}
-
 void GameManager::OnSniperModeChanged(bool b) {
     if (FeverTime > 0) {
         EnableRanbowFilter(b);
@@ -100,21 +78,11 @@ void GameManager::SetBasePlayerWeapon(const std::string& name) {
     basePlayerWeapon = name;
     const GameData* catalogue = gameData ? gameData : GameData::Shared();
     WeaponManager* wm = WeaponManager::Instance();
+    basePlayerWeapon = name;
     if (!catalogue || !wm) return;
     wm->SetWeaponData(catalogue->GetWeapon(name));
     wm->CreateWeaponObject(userActor.get());
     wm->SetShowWeapon(true);
-}
-
-void GameManager::BasePlayerDanceAnimation(const std::string& name) {
-    if (Animator* animator = userActor ? userActor->GetComponent<Animator>() : nullptr) animator->Play(name);
-    if (WeaponManager* wm = WeaponManager::Instance()) wm->SetShowWeapon(false);
-}
-
-void GameManager::BasePlayerIdleAnimation() {
-    if (Animator* animator = userActor ? userActor->GetComponent<Animator>() : nullptr)
-        animator->Play("Quick180Turn", 0, 1.0f);
-    if (WeaponManager* wm = WeaponManager::Instance()) wm->SetShowWeapon(true);
 }
 
 void GameManager::SetUIVisible(bool visible) {

@@ -479,6 +479,36 @@ void GameManager::CreateUserAvatar(const std::string& skinName) {
     if (WeaponManager* wm = WeaponManager::Instance()) wm->CreateWeaponObject(userActor.get());
 }
 
+void GameManager::ApplySkin(const SkinData* skin) {
+    if (!skin || !userActor) return;
+    Transform* meshT = userActor->transform()->Find("mesh");
+    Renderer* renderer = meshT ? meshT->gameObject()->GetComponent<Renderer>() : nullptr;
+    if (!renderer) return;
+    std::vector<std::shared_ptr<Material>> source;
+    for (const std::string& name : skin->Materials()) source.push_back(Material::FindOrFallback(name));
+    if (source.empty()) source = renderer->materials;
+    std::vector<std::shared_ptr<Material>> copies;
+    for (const auto& m : source) {
+        if (!m) continue;
+        auto copy = std::make_shared<Material>(*m);
+        if (copy->name().find("Skin") != std::string::npos) copy->setColor(skin->SkinColor());
+        copies.push_back(std::move(copy));
+    }
+    renderer->materials = std::move(copies);
+}
+
+void GameManager::BasePlayerDanceAnimation(const std::string& name) {
+    Animator* animator = userActor ? userActor->GetComponentInChildren<Animator>() : nullptr;
+    if (animator) animator->Play(name);
+    if (WeaponManager* wm = WeaponManager::Instance()) wm->SetShowWeapon(false);
+}
+
+void GameManager::BasePlayerIdleAnimation() {
+    Animator* animator = userActor ? userActor->GetComponentInChildren<Animator>() : nullptr;
+    if (animator) animator->Play("Quick180Turn", 0, 1.0f);
+    if (WeaponManager* wm = WeaponManager::Instance()) wm->SetShowWeapon(true);
+}
+
 void GameManager::UseActorQuick180Turn(bool forward) {
     Animator* animator = userActor ? userActor->GetComponentInChildren<Animator>() : nullptr;
     if (animator) animator->CrossFade(forward ? "Idle" : "Quick180Turn", 0.05f);

@@ -71,6 +71,8 @@ void DropObject::OnCollisionEnter(const Collision& collision) {
     const Vector3 point = collision.contacts.empty() ? transform()->position() : collision.contacts[0].point;
     StageLinks::PlayFxCollisionHitEffect(point, 0.5f);
     UseUpIfDone();
+    // A crate that crushes the last enemy wins the stage like any other kill (it never did).
+    StageLinks::CheckAllEnemy();
 }
 
 void DropObject::OnTriggerEnter(Collider& other) {

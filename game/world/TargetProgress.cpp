@@ -1,5 +1,7 @@
 #include "game/world/TargetProgress.h"
 
+#include "game/data/GameSettings.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -53,10 +55,14 @@ void TargetProgress::RemoveTargetCollider(SphereCollider* sphere) {
 void TargetProgress::ResetTargetColliderRadius() {
     const WeaponData* w = Weapon();
     if (!w || w->targetScale == 0.0f) return;
+    // The lock assist setting scales the spheres the lock looks for: 1 as designed, 0 no lock.
+    GameSettings& settings = GameSettings::Instance();
+    settings.Load();
+    const float assist = settings.lockAssistStrength;
     for (const Ref<SphereCollider>& c : colliderList)
         if (c)
             if (TargetCollider* tc = c->GetComponent<TargetCollider>())
-                c->setRadius(tc->ColliderRadius() * w->targetScale);
+                c->setRadius(tc->ColliderRadius() * w->targetScale * assist);
 }
 
 void TargetProgress::ToogleSlowMotion() {
@@ -196,7 +202,8 @@ void TargetProgress::SetTargetState(TARGET_STATE s) {
             StopGauge(gaugeReload.get(), gaugeReloadHead.get(), reloadFill_);
             break;
         case TARGET_EXIST:
-            FillGauge(w ? w->shotInDelay : 1.0f);
+            // The player's gauge speed setting (1 as designed) shortens or lengthens the fill.
+            FillGauge((w ? w->shotInDelay : 1.0f) / GameSettings::Instance().gaugeSpeed);
             break;
         case TARGET_LOST:
             DrainGauge(w ? w->shotOutDelay : 1.0f);

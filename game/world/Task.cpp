@@ -11,6 +11,9 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
 
@@ -155,6 +158,21 @@ Routine TaskType003::Run() {
 
 void TaskType004::OnStart() { StartCoroutine(Run()); }
 
+namespace {
+// The height of the ground under a character, or false: the first solid collider below its feet
+// that is not part of the character itself.
+bool GroundBelow(const Enemy& enemy, Vector3 from, float& groundY) {
+    float nearest = -1;
+    for (const RaycastHit& h : Physics::RaycastAll(from + Vector3{0, 0.5f, 0}, {0, -1, 0}, 1000.0f)) {
+        if (!h.collider || h.collider->GetComponentInParent<Actor>() == &enemy) continue;
+        if (nearest >= 0 && h.distance >= nearest) continue;
+        nearest = h.distance;
+        groundY = h.point.y;
+    }
+    return nearest >= 0;
+}
+}  // namespace
+
 Routine TaskType004::Run() {
     Enemy* enemy = RequireCharacter(*this, "TaskType004");
     if (!enemy) co_return;
@@ -167,7 +185,18 @@ Routine TaskType004::Run() {
         }
         Transform* t = transform();
         const float dt = Time::deltaTime();
-        t->setPosition(t->position() + t->forward() * (speed * dt) + Vector3{0, gravity * dt, 0});
+        const Vector3 next = t->position() + t->forward() * (speed * dt) + Vector3{0, gravity * dt, 0};
+        // Landing: the glide would take the feet below the ground. The parachutist stands up, lets
+        // the canopy go and walks on to the box like any attacker (it used to sink out of reach).
+        float groundY = 0;
+        if (gravity < 0 && GroundBelow(*self, t->position(), groundY) && next.y <= groundY) {
+            t->setPosition({next.x, groundY, next.z});
+            t->setRotation(Quat::Euler(0, t->eulerAngles().y, 0));
+            if (parachute) parachute->SetActive(false);
+            Actor::OnMoveAttack(self.get());
+            co_return;
+        }
+        t->setPosition(next);
         const float T = Time::time();
         const float yaw = t->eulerAngles().y;
         t->setLocalRotation(Quat::Euler(verticalAngle * Mathf::Sin(T * verticalSpeed), yaw,

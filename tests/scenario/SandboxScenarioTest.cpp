@@ -226,6 +226,24 @@ TEST_F(SandboxScenario, LateActorsSpawnOnTheirDelaysAfterTheFirstTouch) {
     EXPECT_TRUE(Active(run.dump, stage + "Goblin Parachutist/Parachute"));
 }
 
+// The parachutist lands on the ground, lets its canopy go and stays there to be shot (it used to
+// sink through the ground out of reach); a head shot then wins the stage.
+TEST_F(SandboxScenario, TheParachutistLandsAndCanBeShot) {
+    const std::string stage = "Stages/Sandbox_Spawn/";
+    const scenario::Run landed = Play(4, "Sandbox_Spawn", {}, 600);
+    ASSERT_EQ(landed.exitCode, 0) << landed.output;
+    EXPECT_NEAR(Position(landed.dump, stage + "Goblin Parachutist")[1].get<double>(), 0.0, 0.05);
+    EXPECT_FALSE(Active(landed.dump, stage + "Goblin Parachutist/Parachute"));
+    const nlohmann::json& enemy = Component(landed.dump, stage + "Goblin Parachutist", "Enemy");
+    ASSERT_FALSE(enemy.is_null());
+    EXPECT_GT(enemy["health"].get<int>(), 0);
+
+    const scenario::Run shot =
+        Play(4, "Sandbox_Spawn", {{560, "Goblin Parachutist" + kHead}}, 600);
+    ASSERT_EQ(shot.exitCode, 0) << shot.output;
+    EXPECT_LE(Component(shot.dump, stage + "Goblin Parachutist", "Enemy")["health"].get<int>(), 0);
+}
+
 TEST_F(SandboxScenario, TheSecondEmptyShotSpeedsUpOnlyTheEnemiesOffAPath) {
     struct Case {
         int misses;

@@ -212,7 +212,7 @@ def stage_step():
 # --- result screen -----------------------------------------------------------------------------
 
 def reward_row(name, caption, y, value_id, oid):
-    return node(name, rt(pos=(0, y), size=(860, 130)), [image('ui/panel', (1, 1, 1, 1))], [
+    return node(name, rt(pos=(0, y), size=(860, 115)), [image('ui/panel', (1, 1, 1, 1))], [
         label('Label', caption, pos=(-200, 0), size=(420, 100), font=54, align='MiddleLeft'),
         node('Coin', rt(pos=(190, 0), size=(90, 90)), [image('ui/coin')]),
         label('Value', '0', pos=(320, 0), size=(200, 100), font=64, color=(1, 0.9, 0.3, 1), align='MiddleRight', oid=value_id),
@@ -226,23 +226,23 @@ def result():
                             'uback', 'ufill', 'upct', 'limg', 'lget', 'lno', 'lback', 'lad', 'aura', 'star')}
     claim_ad_text = nid()
     succeed = node('Succeed', rt(**STRETCH), [], [
-        node('Title', rt(pos=(0, 720), size=(900, 170)), [text('STAGE CLEAR', 110, (1, 0.84, 0.3, 1))], oid=i['title']),
-        reward_row('RowBonus', 'BONUS', 520, i['tb'], i['bonus']),
-        reward_row('RowHeadShot', 'HEAD SHOT', 375, i['th'], i['head']),
-        reward_row('RowHPBox', 'BOXES', 230, i['tbox'], i['box']),
-        {'prefab': 'screens/stage_step', 'id': i['step'], 'name': 'StageStep', 'override': {'RectTransform': {'anchoredPosition': [0, -20]}}},
-        node('UnlockItem', rt(pos=(0, -330), size=(300, 300)), [{
+        node('Title', rt(pos=(0, 800), size=(900, 150)), [text('STAGE CLEAR', 110, (1, 0.84, 0.3, 1))], oid=i['title']),
+        reward_row('RowBonus', 'BONUS', 630, i['tb'], i['bonus']),
+        reward_row('RowHeadShot', 'HEAD SHOT', 500, i['th'], i['head']),
+        reward_row('RowHPBox', 'BOXES', 370, i['tbox'], i['box']),
+        {'prefab': 'screens/stage_step', 'id': i['step'], 'name': 'StageStep', 'override': {'RectTransform': {'anchoredPosition': [0, 120]}}},
+        node('UnlockItem', rt(pos=(0, -160), size=(240, 240)), [{
             'type': 'UnlockItemUI', 'resultUI': {'ref': R, 'component': 'ResultUI'},
             'back': {'ref': i['uback'], 'component': 'Image'}, 'fill': {'ref': i['ufill'], 'component': 'Image'},
             'percentText': {'ref': i['upct'], 'component': 'Text'}}], [
             node('Back', rt(**STRETCH), [image(None, (0.25, 0.25, 0.25, 0.9))], oid=i['uback']),
             node('Fill', rt(**STRETCH), [image(None, (1, 1, 1, 1), imageType='Filled', fillMethod='Vertical', fillOrigin=0,
                                               fillAmount=0), {'type': 'UIEffect', 'effectFactor': 1}], oid=i['ufill']),
-            node('Percent', rt(pos=(0, -185), size=(300, 80)), [text('0%', 64)], oid=i['upct']),
+            node('Percent', rt(pos=(0, -160), size=(300, 80)), [text('0%', 64)], oid=i['upct']),
         ], oid=i['unlock'], active=False),
-        button('ClaimAD', 'X2', (0, -600), (560, 150), (0.2, 0.7, 0.3, 1), R, 'OnClickAD', oid=i['claimad']),
-        button('Claim', 'CLAIM', (0, -750), (420, 110), (0.3, 0.45, 0.85, 1), R, 'OnClickNext', oid=i['claim']),
-        node('NoThanks', rt(pos=(0, -830), size=(400, 60)), [text('no thanks', 40, (0.8, 0.8, 0.8, 1))], oid=i['nothanks'], active=False),
+        button('ClaimAD', 'X2', (0, -440), (560, 140), (0.16, 0.24, 0.5, 1), R, 'OnClickAD', oid=i['claimad']),
+        button('Claim', 'CLAIM', (0, -600), (420, 110), (0.3, 0.45, 0.85, 1), R, 'OnClickNext', oid=i['claim']),
+        node('NoThanks', rt(pos=(0, -690), size=(400, 60)), [text('no thanks', 40, (0.8, 0.8, 0.8, 1))], oid=i['nothanks'], active=False),
     ], oid=i['succeed'], active=False)
     # The multiplier label is the ClaimAD button's text child.
     next(c for c in succeed['children'] if c.get('name') == 'ClaimAD')['children'][0]['id'] = claim_ad_text
@@ -301,7 +301,7 @@ def inventory():
     for k, (tab, x) in enumerate((('SKIN', -300), ('WEAPON', 0), ('DANCE', 300))):
         on, off = nid(), nid()
         tab_refs[tab] = (on, off)
-        tabs.append(button(f'Tab{tab.title()}', '', (x, 600), (280, 120), (1, 1, 1, 0.01), R, 'OnClickTab', argument=tab, children=[
+        tabs.append(button(f'Tab{tab.title()}', '', (x, 390), (280, 110), (1, 1, 1, 0.01), R, 'OnClickTab', argument=tab, children=[
             node('On', rt(**STRETCH), [image('screens/button', (1, 0.75, 0.2, 1))], [label('Text', tab, size=(260, 100), font=50)], oid=on),
             node('Off', rt(**STRETCH), [image('screens/button', (0.3, 0.34, 0.4, 1))],
                  [label('Text', tab, size=(260, 100), font=50, color=(0.8, 0.82, 0.86, 1))], oid=off, active=False),
@@ -331,20 +331,20 @@ def inventory():
             'gold': {'ref': i['gold'], 'component': 'Text'},
             'buyButton': {'ref': i['buy']}, 'adButton': {'ref': i['ad']},
             'prevButton': {'ref': i['prev']}, 'nextButton': {'ref': i['next']}}
-    return {'objects': [node('InventoryUI', rt(amin=(0, 0), amax=(1, 0.5), pos=(0, 0), size=(0, 0)), [comp], [
+    return {'objects': [node('InventoryUI', rt(amin=(0, 0.1), amax=(1, 0.6), pos=(0, 0), size=(0, 0)), [comp], [
         node('Panel', rt(**STRETCH), [image('ui/panel', (1, 1, 1, 1), raycast=True)]),
         *tabs,
-        node('Grid', rt(pos=(0, 60), size=(920, 600)), [{
-            'type': 'GridLayoutGroup', 'cellSize': [280, 280], 'spacing': [40, 40], 'constraint': 'FixedColumnCount',
+        node('Grid', rt(pos=(0, 20), size=(920, 600)), [{
+            'type': 'GridLayoutGroup', 'cellSize': [270, 270], 'spacing': [40, 30], 'constraint': 'FixedColumnCount',
             'constraintCount': 3}], oid=i['grid']),
         tile,
-        button('Prev', '<', (-440, 60), (100, 160), (0.3, 0.34, 0.4, 1), R, 'OnClickPrev', oid=i['prev']),
-        button('Next', '>', (440, 60), (100, 160), (0.3, 0.34, 0.4, 1), R, 'OnClickNext', oid=i['next']),
-        button('Buy', '', (150, -380), (420, 130), (0.2, 0.7, 0.3, 1), R, 'OnClickBuy', oid=i['buy'], active=False, children=[
+        button('Prev', '<', (-460, 20), (100, 160), (0.3, 0.34, 0.4, 1), R, 'OnClickPrev', oid=i['prev']),
+        button('Next', '>', (460, 20), (100, 160), (0.3, 0.34, 0.4, 1), R, 'OnClickNext', oid=i['next']),
+        button('Buy', '', (150, -370), (420, 110), (0.2, 0.7, 0.3, 1), R, 'OnClickBuy', oid=i['buy'], active=False, children=[
             node('Coin', rt(pos=(-150, 0), size=(80, 80)), [image('ui/coin')]),
             label('Price', '0', pos=(40, 0), size=(280, 100), font=60, oid=i['gold'])]),
-        button('AD', 'GET FREE', (150, -380), (420, 130), (0.6, 0.3, 0.8, 1), R, 'OnClickRewardAD', oid=i['ad'], active=False),
-        button('Close', 'CLOSE', (-250, -380), (300, 130), (0.45, 0.45, 0.5, 1), R, 'Close'),
+        button('AD', 'GET FREE', (150, -370), (420, 110), (0.6, 0.3, 0.8, 1), R, 'OnClickRewardAD', oid=i['ad'], active=False),
+        button('Close', 'CLOSE', (-250, -370), (300, 110), (0.45, 0.45, 0.5, 1), R, 'Close'),
     ], oid=R, active=False)]}
 
 

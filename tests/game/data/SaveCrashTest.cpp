@@ -36,7 +36,7 @@ bool IsRound(const T& record, std::int32_t n) {
 
 class Helper {
 public:
-    explicit Helper(const std::string& dataDir) {
+    explicit Helper(const std::string& dataDir, const char* mode = nullptr) {
         int fds[2];
         if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
         pid_ = ::fork();
@@ -44,7 +44,7 @@ public:
             ::dup2(fds[1], 1);
             ::close(fds[0]);
             ::close(fds[1]);
-            ::execl(SAVE_CRASH_HELPER, SAVE_CRASH_HELPER, dataDir.c_str(), static_cast<char*>(nullptr));
+            ::execl(SAVE_CRASH_HELPER, SAVE_CRASH_HELPER, dataDir.c_str(), mode, static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);
@@ -142,6 +142,43 @@ TEST_F(SaveCrashTest, EveryFileReadsAsTheOldOrTheNewRoundAfterAKill) {
             << "the helper found a file it could not read: " << e.path();
     }
     RecordProperty("files one round ahead", newer);
+}
+
+// The saves of a won stage, killed at random: the rank and the stage move on together or not at
+// all, and nothing earlier than the last finished win is ever lost.
+TEST_F(SaveCrashTest, AWonStageIsSavedWholeOrNotAtAll) {
+    std::mt19937 random(20261225);
+    std::uniform_int_distribution<int> delayUs(0, 3000);
+    const std::string folder = dir.path().string();
+    std::int32_t lastRound = 0;
+
+    for (int kill = 0; kill < 30; ++kill) {
+        SCOPED_TRACE(fmt::format("kill {}", kill));
+        std::int32_t reported = 0;
+        {
+            Helper helper(folder, "stage-won");
+            ASSERT_TRUE(helper.WaitForARound()) << "the helper did not start";
+            ::usleep(static_cast<useconds_t>(delayUs(random)));
+            reported = helper.Kill();
+        }
+        ASSERT_GT(reported, lastRound) << "a restart goes on from the saved progress";
+        lastRound = reported;
+
+        auto stage = TovelFunc::BinaryDeserialize<StageSaveDatas>(folder + "/StageSaveDatas.data");
+        ASSERT_TRUE(stage) << stage.error().message;
+        EXPECT_EQ(stage->rankStage, stage->sceneStage) << "a rank moved on without its stage";
+        EXPECT_TRUE(stage->rankStage == reported || stage->rankStage == reported + 1) << stage->rankStage;
+        auto options = TovelFunc::BinaryDeserialize<GameOptionDatas>(folder + "/GameOptionSettings.data");
+        ASSERT_TRUE(options) << options.error().message;
+        EXPECT_TRUE(options->gold == reported || options->gold == reported + 1) << options->gold;
+        auto unlock = TovelFunc::BinaryDeserialize<UnlockItemSaveDatas>(folder + "/UnlockItemSaveDatas.data");
+        ASSERT_TRUE(unlock) << unlock.error().message;
+        EXPECT_TRUE(unlock->currentValue == reported || unlock->currentValue == reported + 1)
+            << unlock->currentValue;
+        if (HasFailure()) return;
+    }
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find(".unreadable-"), std::string::npos) << e.path();
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include "StageFixture.h"
 
 #include "engine/core/Time.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Platform.h"
 #include "game/presentation/SimpleTargetIndicator.h"
+#include "game/world/DropObject.h"
 #include "game/world/MovePath.h"
 
 #include <unistd.h>
@@ -275,3 +278,31 @@ TEST_F(StageTest, GetNearNpcTakesTheNearestLiveOne) {
 
 }  // namespace
 }  // namespace stagetest
+
+namespace {
+
+using namespace engine;
+class CargoTest : public stagetest::StageTest {};
+
+// A physics crate that crushes the last enemy ends the stage, as a shot or a blast would.
+TEST_F(CargoTest, ACargoThatCrushesTheLastEnemyWinsTheStage) {
+    Enemy* e = AddCharacter("E", {0, 0, 20}, 10);
+    GameManager* gm = AddController();
+    frame();
+    TouchToPlay();
+    GameObject* crate = GameObject::Create("Crate");
+    auto* body = crate->AddComponent<Rigidbody>();
+    auto* cargo = crate->AddComponent<DropObject>();
+    cargo->damage = 50;
+    frame();
+    body->setVelocity({0, -5, 0});
+    Collision hit;
+    hit.collider = e->GetComponent<CapsuleCollider>();
+    hit.gameObject = e->gameObject();
+    hit.contacts.push_back({});
+    cargo->OnCollisionEnter(hit);
+    EXPECT_FALSE(e->IsLive());
+    EXPECT_TRUE(gm->IsGameFinished);
+}
+
+}  // namespace

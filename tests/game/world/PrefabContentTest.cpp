@@ -70,11 +70,11 @@ protected:
         WorldFixture::SetUp();
         ui::RegisterUiTypes();
         RegisterStageTypes();
-        RegisterScreensTypes();
         // The player rig and the weapons carry controls, gestures, UI and sound.
         RegisterControlsTypes();
         RegisterInputTypes();
         RegisterAudioTypes();
+        RegisterScreensTypes();
         RegisterPresentationTypes();  // the effects, sounds and HUD templates
         Resources::setRoot(SNIPER_ASSETS_DIR);
         Prefabs::Clear();

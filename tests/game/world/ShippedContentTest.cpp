@@ -23,8 +23,8 @@
 #include "engine/scene/Prefabs.h"
 #include "engine/scene/Registration.h"
 #include "engine/ui/UiRegistration.h"
-#include "game/screens/ScreensTypes.h"
 #include "game/controls/ControlsTypes.h"
+#include "game/screens/ScreensTypes.h"
 #include "game/presentation/PresentationTypes.h"
 #include "game/stage/StageTypes.h"
 #include "game/world/WorldTypes.h"
@@ -63,11 +63,11 @@ protected:
         ui::RegisterUiTypes();
         RegisterStageTypes();  // the templates carry the game's components too
         RegisterWorldTypes();
-        RegisterScreensTypes();  // and the screens' templates theirs
         // The player rig and the weapons carry controls, gestures, UI and sound.
         RegisterControlsTypes();
         RegisterInputTypes();
         RegisterAudioTypes();
+        RegisterScreensTypes();  // and the screens' templates theirs
         RegisterPresentationTypes();  // the effects, sounds and HUD templates
         PhysicsWorld::install();
         Prefabs::Clear();

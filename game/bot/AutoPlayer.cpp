@@ -1,0 +1,323 @@
+#include "game/bot/AutoPlayer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputFeed.h"
+#include "engine/input/Screen.h"
+#include "engine/input/TouchButton.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/data/Stage.h"
+#include "game/presentation/GameUIAnchor.h"
+#include "game/stage/GameManager.h"
+#include "game/world/Enemy.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+using namespace engine;
+
+namespace {
+
+// Bone paths of the point aimed at: the chest, the largest part that stays put while walking.
+constexpr const char* kChest = "model/hips/spine_01/spine_02";
+
+constexpr double kSettleSeconds = 1.2;  // the camera's move to the battlefield after the first touch
+constexpr float kOnTargetPixels = 5.0f;
+constexpr float kMaxDragPerFrame = 40.0f;
+constexpr double kShotInterval = 0.35;  // real seconds between presses of the fire button
+
+Vector2 Centre() {
+    return {static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f};
+}
+
+bool OnScreen(Vector2 p, float margin) {
+    return p.x >= margin && p.y >= margin && p.x <= static_cast<float>(Screen::width()) - margin &&
+           p.y <= static_cast<float>(Screen::height()) - margin;
+}
+
+GameUIAnchor* Anchor() { return FindObjectOfType<GameUIAnchor>(); }
+
+std::optional<Vector2> ButtonPoint(const Component* c) {
+    if (!c || !c->gameObject()->activeInHierarchy()) return std::nullopt;
+    if (const auto* t = dynamic_cast<const TouchButton*>(c)) {
+        if (!t->takesTouches()) return std::nullopt;
+        return t->area().center();
+    }
+    const auto* rt = c->gameObject()->GetComponent<ui::RectTransform>();
+    if (!rt || !rt->laidOut()) return std::nullopt;
+    return rt->worldRect().center();
+}
+
+int EnemyHealth(const GameManager& gm) {
+    int total = 0;
+    for (const Ref<Enemy>& e : gm.enemys)
+        if (e) total += std::max(0, e->health);
+    return total;
+}
+
+}  // namespace
+
+std::string AutoPlayer::StageReport::Json() const {
+    return fmt::format(
+        R"({{"stage":"{}","result":"{}","seconds":{:.2f},"shots":{},"hits":{},"headShots":{}}})", stage,
+        cleared ? "cleared" : "failed", seconds, shots, hits, headShots);
+}
+
+AutoPlayer::AutoPlayer(InputFeed& feed) : feed_(feed) {
+    onReport = [](const StageReport& r) {
+        std::fputs((r.Json() + "\n").c_str(), stdout);
+        std::fflush(stdout);
+    };
+}
+
+void AutoPlayer::Install() {
+    static std::unique_ptr<AutoPlayer> bot;
+    Application::addRunHook({[](const AppOptions& o) {
+                                 InputFeed* feed = Application::inputFeed();
+                                 if (!o.has("--autoplay") || !feed) return;
+                                 bot = std::make_unique<AutoPlayer>(*feed);
+                                 World::instance().addSystem(bot.get());
+                             },
+                             [] {
+                                 if (!bot) return;
+                                 World::instance().removeSystem(bot.get());
+                                 bot.reset();
+                             }});
+}
+
+void AutoPlayer::onReset() {
+    stageOf_ = nullptr;
+    Restart();
+}
+
+void AutoPlayer::Restart() {
+    phase_ = Phase::Start;
+    aim_.down = fire_.down = tap_.down = false;
+    tapLift_ = false;
+    gain_ = {-1.0f, -1.0f};
+    target_ = nullptr;
+    onTargetFrames_ = noTargetFrames_ = turns_ = waitFrames_ = 0;
+    shots_ = hits_ = pendingHitFrames_ = 0;
+    lastShotTime_ = -10.0;
+}
+
+void AutoPlayer::Down(Finger& f, Vector2 at) {
+    f.at = at;
+    f.down = true;
+    feed_.fingerDown(f.id, at);
+}
+void AutoPlayer::Move(Finger& f, Vector2 at) {
+    if (!f.down || at == f.at) return;
+    f.at = at;
+    feed_.fingerMove(f.id, at);
+}
+void AutoPlayer::Up(Finger& f) {
+    if (!f.down) return;
+    f.down = false;
+    feed_.fingerUp(f.id, f.at);
+}
+// Down now, up in the next frame (the feed keeps the two apart by a frame in any case).
+void AutoPlayer::Tap(Finger& f, Vector2 at) {
+    if (f.down) return;
+    Down(f, at);
+    tapLift_ = true;
+}
+void AutoPlayer::LiftTaps() {
+    if (!tapLift_) return;
+    tapLift_ = false;
+    Up(tap_);
+    Up(fire_);
+}
+
+void AutoPlayer::onAfterLateUpdate() {
+    LiftTaps();
+    GameManager* gm = GameManager::Instance.get();
+    if (!gm) return;
+    if (gm != stageOf_) {  // a new stage scene
+        stageOf_ = gm;
+        Restart();
+    }
+    const double now = Time::realtimeD();
+    switch (phase_) {
+        case Phase::Start:
+            if (gm->isFirstTouch) {
+                phase_ = Phase::Settle;
+                phaseTime_ = now;
+                startTime_ = Time::timeD();
+            } else if (++waitFrames_ % 20 == 10) {
+                Tap(tap_, Centre());
+            }
+            break;
+        case Phase::Settle:
+            if (now - phaseTime_ >= kSettleSeconds) phase_ = Phase::Play;
+            break;
+        case Phase::Play:
+            if (gm->IsGameFinished) {
+                Report(*gm);
+                phase_ = Phase::Done;
+                break;
+            }
+            CountHits(*gm);
+            if (!gm->isPaused) Play(*gm);
+            break;
+        case Phase::Done:
+            break;
+    }
+}
+
+bool AutoPlayer::TargetPoint(Enemy& e, Vector2& screen) const {
+    const Camera* cam = Camera::main();
+    if (!cam) return false;
+    Transform* chest = e.transform()->Find(kChest);
+    const Vector3 world = chest ? chest->position() : e.transform()->position() + Vector3{0, 1.0f, 0};
+    const Vector3 p = cam->WorldToScreenPoint(world);
+    if (p.z <= 0.0f) return false;  // behind the camera
+    screen = {p.x, p.y};
+    return OnScreen(screen, 2.0f);
+}
+
+Enemy* AutoPlayer::ChooseTarget(GameManager& gm, Vector2& screen) const {
+    Enemy* best = nullptr;
+    float bestDistance = 0.0f;
+    const Vector2 centre = Centre();
+    for (const Ref<Enemy>& ref : gm.enemys) {
+        Enemy* e = ref.get();
+        if (!e || !e->IsLive() || e->isDead || !e->gameObject()->activeInHierarchy()) continue;
+        Vector2 p;
+        if (!TargetPoint(*e, p)) continue;
+        // Stay on the current target while it lives; otherwise the one nearest the crosshair.
+        const float d = e == target_ ? -1.0f : Vec2::Distance(p, centre);
+        if (!best || d < bestDistance) {
+            best = e;
+            bestDistance = d;
+            screen = p;
+        }
+    }
+    return best;
+}
+
+void AutoPlayer::Steer(Vector2 error) {
+    // The crosshair is the screen centre; a drag moves the target by `gain_` times its length.
+    Vector2 drag{-error.x / gain_.x * 0.6f, -error.y / gain_.y * 0.6f};
+    drag.x = std::clamp(drag.x, -kMaxDragPerFrame, kMaxDragPerFrame);
+    drag.y = std::clamp(drag.y, -kMaxDragPerFrame, kMaxDragPerFrame);
+    Vector2 at = aim_.at + drag;
+    // A finger about to leave the screen starts over from the aim button.
+    if (!OnScreen(at, 4.0f)) {
+        Up(aim_);
+        return;
+    }
+    lastDrag_ = at - aim_.at;
+    Move(aim_, at);
+}
+
+void AutoPlayer::Look() {
+    // Nothing on screen: leave the scope for the wider view first, then turn a quarter at a time.
+    if (aim_.down) {
+        Up(aim_);
+        noTargetFrames_ = 0;
+        return;
+    }
+    if (++noTargetFrames_ < 45 || turns_ >= 8) return;
+    noTargetFrames_ = 0;
+    GameUIAnchor* anchor = Anchor();
+    if (!anchor) return;
+    if (auto p = ButtonPoint(anchor->buttonRight.get())) {
+        Tap(tap_, *p);
+        ++turns_;
+    }
+}
+
+void AutoPlayer::Play(GameManager& gm) {
+    Vector2 screen;
+    Enemy* target = ChooseTarget(gm, screen);
+    if (!target) {
+        target_ = nullptr;
+        Look();
+        return;
+    }
+    noTargetFrames_ = 0;
+    GameUIAnchor* anchor = Anchor();
+    if (!aim_.down) {
+        // Into the scope: a finger on the aim button, held; it is the finger that aims.
+        const std::optional<Vector2> aimAt = anchor ? ButtonPoint(anchor->etcButtonAim.get()) : std::nullopt;
+        Down(aim_, aimAt.value_or(Centre()));
+        lastDrag_ = {0, 0};
+        target_ = target;
+        lastTarget_ = screen;
+        onTargetFrames_ = 0;
+        return;
+    }
+    if (target != target_) {
+        target_ = target;
+        lastDrag_ = {0, 0};
+        onTargetFrames_ = 0;
+    } else {
+        // Learn how far a drag moves the view, axis by axis, from what the last one did.
+        const Vector2 moved = screen - lastTarget_;
+        for (int axis = 0; axis < 2; ++axis) {
+            const float d = axis == 0 ? lastDrag_.x : lastDrag_.y;
+            const float m = axis == 0 ? moved.x : moved.y;
+            float& g = axis == 0 ? gain_.x : gain_.y;
+            if (std::abs(d) < 2.0f) continue;
+            const float measured = m / d;
+            if (std::isfinite(measured) && std::abs(measured) > 0.02f && std::abs(measured) < 50.0f)
+                g = g * 0.6f + measured * 0.4f;
+        }
+    }
+    lastTarget_ = screen;
+    const Vector2 error = screen - Centre();
+    if (Vec2::Magnitude(error) <= kOnTargetPixels) {
+        ++onTargetFrames_;
+        lastDrag_ = {0, 0};
+    } else {
+        onTargetFrames_ = 0;
+        Steer(error);
+    }
+    // Held on the target: the lock gauge may fire by itself; the fire button makes sure.
+    const double now = Time::realtimeD();
+    if (onTargetFrames_ >= 3 && now - lastShotTime_ >= kShotInterval && anchor) {
+        if (auto p = ButtonPoint(anchor->etcButtonFire.get())) {
+            Tap(fire_, *p);
+            lastShotTime_ = now;
+            ++shots_;
+            healthBefore_ = EnemyHealth(gm);
+            pendingHitFrames_ = 30;
+        }
+    }
+}
+
+void AutoPlayer::CountHits(GameManager& gm) {
+    if (pendingHitFrames_ <= 0) return;
+    if (EnemyHealth(gm) < healthBefore_) {
+        ++hits_;
+        pendingHitFrames_ = 0;
+        return;
+    }
+    --pendingHitFrames_;
+}
+
+void AutoPlayer::Report(GameManager& gm) {
+    Up(aim_);
+    Up(fire_);
+    StageReport r;
+    const Stage* stage = gm.currentStage.get();
+    r.stage = stage ? stage->gameObject()->name() : std::string("?");
+    r.cleared = gm.lastGameResult == 1;
+    r.seconds = Time::timeD() - startTime_;
+    r.shots = shots_;
+    r.hits = hits_;
+    r.headShots = gm.GameResultHeadShotCount;
+    if (onReport) onReport(r);
+    if (quitAfterReport) World::instance().quit();
+}

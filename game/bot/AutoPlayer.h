@@ -1,0 +1,82 @@
+#pragma once
+// The autoplay bot (`sniper --autoplay`): plays the current stage with nothing but a player's
+// input, fed through the run's input feed: a tap to start, a finger on the aim button dragged to
+// put the crosshair on a target, the fire button, and the turn buttons to look around. Targets
+// are chosen from what is on screen: live enemies projected with the main camera.
+//
+// At the end of each stage it writes one JSON line to standard output:
+//   {"stage":"Sandbox_AllEnemy","result":"cleared","seconds":4.25,"shots":2,"hits":2,"headShots":0}
+// and ends the run (a run's frame limit, 600 headless unless --frames says otherwise, still holds).
+
+#include "engine/core/World.h"
+#include "engine/math/Vector.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class InputFeed;
+}
+class Enemy;
+class GameManager;
+
+class AutoPlayer final : public engine::FrameSystem {
+public:
+    struct StageReport {
+        std::string stage;
+        bool cleared = false;
+        double seconds = 0.0;  // game time from the first touch to the stage's end
+        int shots = 0, hits = 0, headShots = 0;
+        std::string Json() const;
+    };
+
+    explicit AutoPlayer(engine::InputFeed& feed);
+
+    // Registers the run hook that plays every run started with --autoplay.
+    static void Install();
+
+    // Where each report goes; by default a line on standard output.
+    std::function<void(const StageReport&)> onReport;
+    // End the run after the report.
+    bool quitAfterReport = true;
+
+    void onAfterLateUpdate() override;
+    void onReset() override;
+
+private:
+    enum class Phase { Start, Settle, Play, Done };
+    struct Finger {
+        int id;
+        bool down = false;
+        engine::Vector2 at{0, 0};
+    };
+
+    void Tap(Finger& f, engine::Vector2 at);
+    void Down(Finger& f, engine::Vector2 at);
+    void Move(Finger& f, engine::Vector2 at);
+    void Up(Finger& f);
+    void LiftTaps();
+    void Play(GameManager& gm);
+    Enemy* ChooseTarget(GameManager& gm, engine::Vector2& screen) const;
+    bool TargetPoint(Enemy& e, engine::Vector2& screen) const;
+    void Steer(engine::Vector2 error);
+    void Look();
+    void Report(GameManager& gm);
+    void CountHits(GameManager& gm);
+    void Restart();
+
+    engine::InputFeed& feed_;
+    Phase phase_ = Phase::Start;
+    const GameManager* stageOf_ = nullptr;  // the stage played now (a new scene starts over)
+    Finger aim_{30}, fire_{31}, tap_{32};
+    bool tapLift_ = false;  // the tap finger lifts next frame
+    double phaseTime_ = 0.0, startTime_ = 0.0;
+    int waitFrames_ = 0;
+    engine::Vector2 gain_{-1.0f, -1.0f};  // screen pixels the target moves per pixel of drag
+    engine::Vector2 lastDrag_{0, 0}, lastTarget_{0, 0};
+    const Enemy* target_ = nullptr;
+    int onTargetFrames_ = 0, noTargetFrames_ = 0, turns_ = 0;
+    double lastShotTime_ = -10.0;
+    int shots_ = 0, hits_ = 0;
+    int healthBefore_ = 0, pendingHitFrames_ = 0;
+};

@@ -10,7 +10,9 @@ namespace demo {
 
 using namespace engine;
 
-void DemoSpinner::Update() { transform()->Rotate({0, 1, 0}, degreesPerSecond * Time::deltaTime(), Space::World); }
+void DemoSpinner::Update() {
+    transform()->Rotate({0, 1, 0}, degreesPerSecond * Time::deltaTime(), Space::World);
+}
 
 void DemoPatrol::Start() {
     if (!points.empty()) StartCoroutine(Patrol());

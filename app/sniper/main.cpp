@@ -47,15 +47,16 @@ void NameTheGame() { engine::SetAppIdentity({"tovel", "sniper", "sniper"}); }
 void AddGameFlags() {
     engine::Application::addFlag(
         {"--autoplay", "", "a bot plays the stage with a player's input; a JSON line per stage end", {}});
-    engine::Application::addFlag(
-        {"--config-url", "URL", "where the remote configuration is fetched from",
-         [](const std::string& url) -> std::optional<std::string> {
-             if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) return std::nullopt;
-             return "\"" + url + "\" is not an http(s) address";
-         }});
+    engine::Application::addFlag({"--config-url", "URL", "where the remote configuration is fetched from",
+                                  [](const std::string& url) -> std::optional<std::string> {
+                                      if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0)
+                                          return std::nullopt;
+                                      return "\"" + url + "\" is not an http(s) address";
+                                  }});
     // --config-url replaces the configured address of the remote configuration for the run.
     engine::Application::addRunHook({[](const engine::AppOptions& o) {
-                                         if (auto url = o.value("--config-url")) RemoteConfig::Instance().SetConfigUrl(*url);
+                                         if (auto url = o.value("--config-url"))
+                                             RemoteConfig::Instance().SetConfigUrl(*url);
                                      },
                                      {}});
 }
@@ -63,7 +64,8 @@ void AddGameFlags() {
 // --stats: the frame times of the run and its peak memory as one line at exit; in a window also
 // a line for every 5 s of play.
 void AddStatsFlag() {
-    engine::Application::addFlag({"--stats", "",
+    engine::Application::addFlag({"--stats",
+                                  "",
                                   "print frame times (logic and rendering) and peak memory at exit,\n"
                                   "and every 5 s in a window",
                                   {}});

@@ -42,7 +42,10 @@ void BM_AnimateHumanoids(benchmark::State& state) {
             Animator* a = animators[static_cast<size_t>(k)];
             switch ((frame / 30 + k) % 3) {
                 case 0: a->CrossFade("Attack", 0.1f, 0, 0); break;
-                case 1: a->SetFloat("HitDir", static_cast<float>((k * 37) % 360 - 180)); a->CrossFade("Hit Blend Tree", 0.05f, 0, 0); break;
+                case 1:
+                    a->SetFloat("HitDir", static_cast<float>((k * 37) % 360 - 180));
+                    a->CrossFade("Hit Blend Tree", 0.05f, 0, 0);
+                    break;
                 default: a->CrossFade("Walking", 0.25f, 0, 0); break;
             }
         }

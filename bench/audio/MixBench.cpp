@@ -21,8 +21,8 @@ engine::AudioClipPtr TestClip() {
     // Two seconds of a tone with noise on top: long enough that no voice ends during a run.
     std::vector<float> samples(static_cast<size_t>(kRate) * 2);
     for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = 0.5f * std::sin(static_cast<float>(i) * 0.05f) +
-                     0.1f * std::sin(static_cast<float>(i) * 1.7f);
+        samples[i] =
+            0.5f * std::sin(static_cast<float>(i) * 0.05f) + 0.1f * std::sin(static_cast<float>(i) * 1.7f);
     return engine::AudioClip::FromSamples("bench", std::move(samples), kRate, 1);
 }
 
@@ -50,7 +50,8 @@ void BM_MixVoices(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    const double us =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     if (mixer.voiceCount() != static_cast<size_t>(voices)) state.SkipWithError("a voice ended");
     const double perBlock = state.iterations() > 0 ? us / static_cast<double>(state.iterations()) : 0.0;
     state.counters["us_per_block"] = perBlock;

@@ -19,8 +19,9 @@ void BM_FrameWithBehaviours(benchmark::State& state) {
     for (int i = 0; i < n; ++i) engine::GameObject::Create("t")->AddComponent<Ticker>();
     w.RunFrame(1.0 / 60.0);  // Starts
     for (auto _ : state) w.RunFrame(1.0 / 60.0);
-    state.counters["ns_per_behaviour"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_behaviour"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     w.reset();
 }
 BENCHMARK(BM_FrameWithBehaviours)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -60,7 +60,8 @@ void SaveRecord(benchmark::State& state, const T& record, tovelKit::SaveFile::Fl
 template <class T>
 void LoadRecord(benchmark::State& state, const T& record) {
     const std::string file = (Dir().path / "load.data").string();
-    if (!TovelFunc::BinarySerialize(record, file, tovelKit::SaveFile::Flush::None)) state.SkipWithError("save failed");
+    if (!TovelFunc::BinarySerialize(record, file, tovelKit::SaveFile::Flush::None))
+        state.SkipWithError("save failed");
     for (auto _ : state) {
         auto loaded = TovelFunc::BinaryDeserialize<T>(file);
         benchmark::DoNotOptimize(loaded);
@@ -116,7 +117,8 @@ void BM_LoadAllShippedContent(benchmark::State& state) {
             benchmark::DoNotOptimize(TableManager::ReadTable(name));
         benchmark::DoNotOptimize(GameData::Load());
         LocalisationSystem::ResetForTests();
-        LocalisationSystem::SetPlayerOptionStore([] { return std::string("English"); }, [](const std::string&) {});
+        LocalisationSystem::SetPlayerOptionStore([] { return std::string("English"); },
+                                                 [](const std::string&) {});
         benchmark::DoNotOptimize(LocalisationSystem::LoadCSV(localisation));
     }
 }
@@ -133,7 +135,8 @@ BENCHMARK(BM_CsvReadStageTable)->Unit(benchmark::kMicrosecond);
 void BM_CsvRead600Rows(benchmark::State& state) {
     std::string text = "Key,Stage,scene,ShootingType,TargetType,Image,WantedImage,StageWeapon,BonusWeapon\n";
     for (int i = 1; i <= 600; ++i)
-        text += std::to_string(i) + ",Stage_" + std::to_string(i) + ",City,0,Normal,\"img,a\",wanted,0,RPG-7\n";
+        text +=
+            std::to_string(i) + ",Stage_" + std::to_string(i) + ",City,0,Normal,\"img,a\",wanted,0,RPG-7\n";
     for (auto _ : state) benchmark::DoNotOptimize(TovelFunc::CSVRead(text));
 }
 BENCHMARK(BM_CsvRead600Rows)->Unit(benchmark::kMillisecond);

@@ -32,9 +32,8 @@ Value Inventory(Graph& graph) {
     for (int l = 0; l < 3; ++l) {
         Value items = graph.makeStringArray(32);  // capacity past the size, as lists grow
         for (int i = 0; i < 20; ++i) {
-            (void)items.setElement(
-                static_cast<std::size_t>(i),
-                graph.makeString(std::string(lists[l]) + "_item_" + std::to_string(i)));
+            (void)items.setElement(static_cast<std::size_t>(i),
+                                   graph.makeString(std::string(lists[l]) + "_item_" + std::to_string(i)));
         }
         (void)record.setMember(lists[l], DotNetList::Make(graph, items, 20).value());
         (void)record.setMember(selections[l], items.element(3).value());

@@ -35,8 +35,10 @@ std::vector<Transform*> Field(int n) {
         float x = (static_cast<float>(i % side) + 0.5f) * spacing - 50.0f;
         float z = (static_cast<float>(i / side) + 0.5f) * spacing;
         g->transform()->setPosition({x, static_cast<float>(i % 3), z});
-        if (i % 2) g->AddComponent<BoxCollider>();
-        else g->AddComponent<SphereCollider>();
+        if (i % 2)
+            g->AddComponent<BoxCollider>();
+        else
+            g->AddComponent<SphereCollider>();
         props.push_back(g->transform());
     }
     PhysicsWorld::instance().step(0.02f);  // as in play: the broadphase settles during steps
@@ -129,13 +131,14 @@ void BM_StepFallingBodies(benchmark::State& state) {
     std::vector<Transform*> bodies;
     for (int b = 0; b < 20; ++b) {
         GameObject* g = GameObject::Create("body");
-        g->transform()->setPosition({static_cast<float>(b % 5) * 3 - 6, 3.0f + static_cast<float>(b / 5) * 3,
-                                     0});
+        g->transform()->setPosition(
+            {static_cast<float>(b % 5) * 3 - 6, 3.0f + static_cast<float>(b / 5) * 3, 0});
         g->AddComponent<Rigidbody>();
         for (int p = 0; p < 10; ++p) {
             GameObject* part = GameObject::Create("part");
             part->transform()->SetParent(g->transform(), false);
-            part->transform()->setLocalPosition({static_cast<float>(p % 2) * 0.4f, static_cast<float>(p / 2) * 0.4f, 0});
+            part->transform()->setLocalPosition(
+                {static_cast<float>(p % 2) * 0.4f, static_cast<float>(p / 2) * 0.4f, 0});
             part->AddComponent<BoxCollider>()->setSize({0.35f, 0.35f, 0.35f});
         }
         bodies.push_back(g->transform());
@@ -147,7 +150,8 @@ void BM_StepFallingBodies(benchmark::State& state) {
         if (++steps % 250 == 0) {
             state.PauseTiming();
             for (size_t b = 0; b < bodies.size(); ++b)
-                bodies[b]->setPosition({static_cast<float>(b % 5) * 3 - 6, 3.0f + static_cast<float>(b / 5) * 3, 0});
+                bodies[b]->setPosition(
+                    {static_cast<float>(b % 5) * 3 - 6, 3.0f + static_cast<float>(b / 5) * 3, 0});
             state.ResumeTiming();
         }
     }

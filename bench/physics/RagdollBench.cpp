@@ -35,7 +35,8 @@ size_t DropRagdolls() {
     size_t bodies = 0;
     for (int i = 0; i < kRagdolls; ++i) {
         GameObject* model = GameObject::Create("model");
-        model->transform()->setPosition({static_cast<float>(i % 5) * 2.0f - 4.0f, 0.1f, static_cast<float>(i / 5) * 2.0f});
+        model->transform()->setPosition(
+            {static_cast<float>(i % 5) * 2.0f - 4.0f, 0.1f, static_cast<float>(i / 5) * 2.0f});
         model->transform()->setEulerAngles({0, static_cast<float>(i * 37 % 360), 0});
         rig->Build(model->transform());
         auto* ragdoll = model->AddComponent<Ragdoll>();

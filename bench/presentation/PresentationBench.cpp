@@ -78,15 +78,18 @@ void RunFrames(benchmark::State& state, bool hud) {
     int frame = 0;
     for (auto _ : state) {
         if (hud && !targets.empty()) {
-            if (frame % 10 == 0) ui->ShowDamage(frame % 20 == 0, 30, targets[static_cast<size_t>(frame / 10) % targets.size()]);
+            if (frame % 10 == 0)
+                ui->ShowDamage(frame % 20 == 0, 30,
+                               targets[static_cast<size_t>(frame / 10) % targets.size()]);
             if (frame % 60 == 0) ui->GetCoins(1);
         }
         World::instance().RunFrame(1.0 / 60.0);
         if (hud) benchmark::DoNotOptimize(ui::UiSystem::instance().FrameDrawList());
         ++frame;
     }
-    state.counters["text_renders"] = benchmark::Counter(
-        static_cast<double>(ui::TextCache::instance().renderCount() - rendersBefore), benchmark::Counter::kAvgIterations);
+    state.counters["text_renders"] =
+        benchmark::Counter(static_cast<double>(ui::TextCache::instance().renderCount() - rendersBefore),
+                           benchmark::Counter::kAvgIterations);
     state.counters["characters"] = static_cast<double>(gm->actors.size());
     World::instance().reset();
 }
@@ -110,8 +113,9 @@ void BM_MixBusiestMoment(benchmark::State& state) {
     MixerEngine mixer(kRate);
     AudioMixer levels(mixer);
     levels.SetFloat("BGMEQ", 0.3f);  // in the scope: the music filter works too
-    const AudioClipPtr music = Clip("music_stage"), fire = Clip("weapon_svd_fire"), boom = Clip("explosion_nodelay"),
-                       hit = Clip("body_hit"), scream = Clip("male_screams");
+    const AudioClipPtr music = Clip("music_stage"), fire = Clip("weapon_svd_fire"),
+                       boom = Clip("explosion_nodelay"), hit = Clip("body_hit"),
+                       scream = Clip("male_screams");
     if (!music || !fire || !boom || !hit || !scream) {
         state.SkipWithError("a shipped recipe is missing");
         return;

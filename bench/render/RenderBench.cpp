@@ -35,7 +35,8 @@ public:
     float phase = 0.0f;
     void Update() override {
         phase += Time::deltaTime();
-        transform()->setLocalEulerAngles({10.0f * std::sin(phase * 3.0f), 30.0f * std::sin(phase * 2.0f), 0.0f});
+        transform()->setLocalEulerAngles(
+            {10.0f * std::sin(phase * 3.0f), 30.0f * std::sin(phase * 2.0f), 0.0f});
     }
 };
 
@@ -83,8 +84,9 @@ void BuildStressScene() {
     sun->transform()->setEulerAngles({50, -30, 0});
     sun->AddComponent<Light>();
 
-    const std::shared_ptr<Material> mats[] = {Lit("Wall", {0.8f, 0.72f, 0.6f, 1}), Lit("Crate", {0.7f, 0.5f, 0.25f, 1}),
-                                              Lit("Metal", {0.5f, 0.55f, 0.6f, 1}), Lit("Grass", {0.45f, 0.6f, 0.3f, 1})};
+    const std::shared_ptr<Material> mats[] = {
+        Lit("Wall", {0.8f, 0.72f, 0.6f, 1}), Lit("Crate", {0.7f, 0.5f, 0.25f, 1}),
+        Lit("Metal", {0.5f, 0.55f, 0.6f, 1}), Lit("Grass", {0.45f, 0.6f, 0.3f, 1})};
     const std::shared_ptr<Mesh> meshes[] = {Mesh::Find("cube"), Mesh::Find("cylinder"), Mesh::Find("sphere")};
     GameObject* ground = GameObject::Create("Ground");
     ground->transform()->setLocalScale({10, 1, 10});
@@ -92,7 +94,8 @@ void BuildStressScene() {
     // 500 props in a grid in front of the camera (the ground and characters come on top).
     for (int i = 0; i < 500; ++i) {
         GameObject* g = GameObject::Create("Prop");
-        g->transform()->setPosition({-24.0f + static_cast<float>(i % 25) * 2.0f, 0.5f, 4.0f + static_cast<float>(i / 25) * 3.0f});
+        g->transform()->setPosition(
+            {-24.0f + static_cast<float>(i % 25) * 2.0f, 0.5f, 4.0f + static_cast<float>(i / 25) * 3.0f});
         AddMesh(g, meshes[i % 3], mats[i % 3]);
     }
     // 30 characters: a skeleton of swaying bones and one rigid-part skinned renderer of 8 parts.
@@ -124,7 +127,8 @@ void BuildStressScene() {
     const auto skin = Lit("Soldier_Skin", {0.88f, 0.69f, 0.54f, 1});
     for (int c = 0; c < 30; ++c) {
         GameObject* root = GameObject::Create("Soldier");
-        root->transform()->setPosition({-12.0f + static_cast<float>(c % 10) * 2.6f, 0, 2.0f + static_cast<float>(c / 10) * 6.0f});
+        root->transform()->setPosition(
+            {-12.0f + static_cast<float>(c % 10) * 2.6f, 0, 2.0f + static_cast<float>(c / 10) * 6.0f});
         Transform* parent = root->transform();
         const std::pair<const char*, float> bones[] = {{"hips", 0.8f}, {"spine", 0.2f}, {"head", 0.6f}};
         for (const auto& [name, height] : bones) {
@@ -184,7 +188,8 @@ void Frames(benchmark::State& state, bool demo, bool draw) {
     state.counters["draw_calls"] = draw ? stats.drawCalls : 0;
     state.counters["instances"] = draw ? stats.instances : 0;
     state.counters["particles"] = draw ? stats.particles : 0;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     World::instance().reset();
 }
 

@@ -31,7 +31,8 @@ namespace {
 using namespace engine;
 
 std::filesystem::path FreshDataDir(const char* what) {
-    const auto dir = std::filesystem::temp_directory_path() / (std::string(what) + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / (std::string(what) + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     (void)Platform::usePersistentDataPath(dir);
     return dir;
@@ -48,12 +49,14 @@ void BM_StartUpToFirstStageFrame(benchmark::State& state) {
         SceneManager::instance().LoadSceneNow("Loading");
         int frames = 0;
         // The stage is interactive once its controller has started and shows the intro.
-        while (!(GameManager::Instance && GameManager::Instance->UI && GameManager::Instance->UI->introShown) &&
-               frames < 600) {
+        while (
+            !(GameManager::Instance && GameManager::Instance->UI && GameManager::Instance->UI->introShown) &&
+            frames < 600) {
             World::instance().RunFrame(1.0 / 60.0);
             ++frames;
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         state.counters["frames"] = frames;
         if (!GameManager::Instance) state.SkipWithError("the stage never started");

@@ -28,9 +28,8 @@ namespace engine {
 namespace {
 
 void reportAllocations(benchmark::State& state, long before) {
-    state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
-                           static_cast<double>(state.iterations()));
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
+                                                       static_cast<double>(state.iterations()));
 }
 
 std::vector<Transform*> makeTransforms(int n) {
@@ -46,8 +45,7 @@ void BM_UpdateMoves(benchmark::State& state) {
     World::instance().reset();
     auto transforms = makeTransforms(static_cast<int>(state.range(0)));
     for (size_t i = 0; i < transforms.size(); ++i)
-        DOMove(transforms[i], {static_cast<float>(i), 1, 2}, 1.0f)
-            .SetLoops(kInfiniteLoops, LoopType::Yoyo);
+        DOMove(transforms[i], {static_cast<float>(i), 1, 2}, 1.0f).SetLoops(kInfiniteLoops, LoopType::Yoyo);
     TweenSystem& tweens = TweenSystem::instance();
     tweens.update(UpdateType::Normal, 1.0 / 60, 1.0 / 60);  // starts them
     long before = g_allocations.load();

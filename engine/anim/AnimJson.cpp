@@ -85,9 +85,7 @@ Vector3 ReadVector3(const Json& v, const Place& where) {
     return {f[0], f[1], f[2]};
 }
 
-Quaternion ReadEuler(const Json& v, const Place& where) {
-    return Quat::Euler(ReadVector3(v, where));
-}
+Quaternion ReadEuler(const Json& v, const Place& where) { return Quat::Euler(ReadVector3(v, where)); }
 
 Quaternion ReadQuaternion(const Json& v, const Place& where) {
     float f[4];

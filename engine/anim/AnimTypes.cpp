@@ -34,7 +34,8 @@ public:
     }
     void copy(const Component& from, Component& to, CopyContext&) const override {
         const auto& a = static_cast<const Animator&>(from);
-        static_cast<Animator&>(to).setController(a.hasController() ? a.runtimeAnimatorControllerPtr() : nullptr);
+        static_cast<Animator&>(to).setController(a.hasController() ? a.runtimeAnimatorControllerPtr()
+                                                                   : nullptr);
     }
 };
 
@@ -45,8 +46,9 @@ void RegisterAnimTypes() {
     animator.info().fields.push_back(std::make_unique<ControllerField>());
     animator.field("applyRootMotion", &Animator::applyRootMotion)
         .field("logWarnings", &Animator::logWarnings)
-        .property<float>("speed", [](const Animator& a) { return a.speed(); },
-                         [](Animator& a, const float& s) { a.setSpeed(s); });
+        .property<float>(
+            "speed", [](const Animator& a) { return a.speed(); },
+            [](Animator& a, const float& s) { a.setSpeed(s); });
     Reflect<Ragdoll, Behaviour>("Ragdoll")
         .field("totalMass", &Ragdoll::totalMass)
         .field("rigidbodys", &Ragdoll::rigidbodys);

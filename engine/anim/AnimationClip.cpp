@@ -15,8 +15,16 @@ namespace {
 
 // Index of the key at or before t and the blend towards the next one.
 void Locate(const std::vector<float>& times, float t, size_t& i, float& f) {
-    if (t <= times.front()) { i = 0; f = 0; return; }
-    if (t >= times.back()) { i = times.size() - 1; f = 0; return; }
+    if (t <= times.front()) {
+        i = 0;
+        f = 0;
+        return;
+    }
+    if (t >= times.back()) {
+        i = times.size() - 1;
+        f = 0;
+        return;
+    }
     auto it = std::upper_bound(times.begin(), times.end(), t);
     i = static_cast<size_t>(it - times.begin()) - 1;
     f = (t - times[i]) / (times[i + 1] - times[i]);
@@ -31,8 +39,10 @@ std::vector<float> ReadKeyTimes(const Json& keys, float length, const Place& whe
         Place kp = where.at("keys", k);
         if (!keys[k].is_object()) kp.fail("must be an object");
         float t = ReadNumber(Require(keys[k], "t", kp), kp.at("t"));
-        if (t < 0 || t > length) kp.at("t").fail("time " + std::to_string(t) + " is outside the clip (0 to length)");
-        if (!times.empty() && t <= times.back()) kp.at("t").fail("keys out of order (each time must be later than the one before)");
+        if (t < 0 || t > length)
+            kp.at("t").fail("time " + std::to_string(t) + " is outside the clip (0 to length)");
+        if (!times.empty() && t <= times.back())
+            kp.at("t").fail("keys out of order (each time must be later than the one before)");
         times.push_back(t);
     }
     return times;
@@ -94,13 +104,18 @@ std::shared_ptr<const AnimationClip> AnimationClip::Parse(std::string_view text,
             if (!cj.is_object()) cp.fail("must be an object");
             ClipCurve curve;
             curve.path = ReadString(Require(cj, "path", cp), cp.at("path"));
-            if (curve.path.empty() || curve.path.back() == '/') cp.at("path").fail("a bone path must name a bone");
+            if (curve.path.empty() || curve.path.back() == '/')
+                cp.at("path").fail("a bone path must name a bone");
             curve.bone = curve.path.substr(curve.path.rfind('/') + 1);
             std::string prop = ReadString(Require(cj, "property", cp), cp.at("property"));
-            if (prop == "position") curve.property = ClipProperty::Position;
-            else if (prop == "rotation") curve.property = ClipProperty::Rotation;
-            else if (prop == "scale") curve.property = ClipProperty::Scale;
-            else cp.at("property").fail("unknown property \"" + prop + "\" (position, rotation or scale)");
+            if (prop == "position")
+                curve.property = ClipProperty::Position;
+            else if (prop == "rotation")
+                curve.property = ClipProperty::Rotation;
+            else if (prop == "scale")
+                curve.property = ClipProperty::Scale;
+            else
+                cp.at("property").fail("unknown property \"" + prop + "\" (position, rotation or scale)");
             const Json& keys = RequireArray(cj, "keys", cp);
             if (keys.empty()) cp.at("keys").fail("a curve needs at least one key");
             curve.times = ReadKeyTimes(keys, clip->length_, cp);
@@ -109,9 +124,12 @@ std::shared_ptr<const AnimationClip> AnimationClip::Parse(std::string_view text,
                 const Json& kj = keys[k];
                 if (curve.property == ClipProperty::Rotation) {
                     Quaternion q;
-                    if (kj.contains("quat")) q = ReadQuaternion(kj["quat"], kp.at("quat"));
-                    else if (kj.contains("euler")) q = ReadEuler(kj["euler"], kp.at("euler"));
-                    else kp.fail("a rotation key needs \"euler\" or \"quat\"");
+                    if (kj.contains("quat"))
+                        q = ReadQuaternion(kj["quat"], kp.at("quat"));
+                    else if (kj.contains("euler"))
+                        q = ReadEuler(kj["euler"], kp.at("euler"));
+                    else
+                        kp.fail("a rotation key needs \"euler\" or \"quat\"");
                     // Neighbouring keys on the same hemisphere, so slerp takes the short way.
                     if (!curve.values.empty() && Quat::Dot(ToQuat(curve.values.back()), q) < 0) q = -q;
                     curve.values.push_back(ToVec(q));
@@ -132,7 +150,8 @@ std::shared_ptr<const AnimationClip> AnimationClip::Parse(std::string_view text,
             if (!ej.is_object()) ep.fail("must be an object");
             AnimationEvent ev;
             ev.time = ReadNumber(Require(ej, "time", ep), ep.at("time"));
-            if (ev.time < 0 || ev.time > clip->length_) ep.at("time").fail("the event lies outside the clip (0 to length)");
+            if (ev.time < 0 || ev.time > clip->length_)
+                ep.at("time").fail("the event lies outside the clip (0 to length)");
             ev.functionName = ReadString(Require(ej, "function", ep), ep.at("function"));
             if (ev.functionName.empty()) ep.at("function").fail("a handler name is needed");
             int args = 0;
@@ -209,7 +228,9 @@ void AnimationClip::Validate(const Rig& rig) const {
                         chain.compare(chain.size() - curve.path.size(), curve.path.size(), curve.path) == 0 &&
                         chain[chain.size() - curve.path.size() - 1] == '/');
         if (!matches)
-            top.at("curves", c).at("path").fail("\"" + curve.path + "\" does not match the rig's chain \"" + chain + "\"");
+            top.at("curves", c)
+                .at("path")
+                .fail("\"" + curve.path + "\" does not match the rig's chain \"" + chain + "\"");
     }
 }
 

@@ -32,9 +32,15 @@ float ClipTime(double normalized, const AnimationClip& clip) {
 
 Vector4 LocalValue(const Transform& t, int property) {
     switch (static_cast<ClipProperty>(property)) {
-        case ClipProperty::Position: { Vector3 p = t.localPosition(); return {p.x, p.y, p.z, 0}; }
+        case ClipProperty::Position: {
+            Vector3 p = t.localPosition();
+            return {p.x, p.y, p.z, 0};
+        }
         case ClipProperty::Rotation: return ToVec(t.localRotation());
-        case ClipProperty::Scale: { Vector3 s = t.localScale(); return {s.x, s.y, s.z, 0}; }
+        case ClipProperty::Scale: {
+            Vector3 s = t.localScale();
+            return {s.x, s.y, s.z, 0};
+        }
     }
     return {};
 }
@@ -94,7 +100,10 @@ void Animator::resetLayers() {
 
 // ---- binding ----------------------------------------------------------------------------------
 
-void Animator::Rebind() { bound_ = false; bind(); }
+void Animator::Rebind() {
+    bound_ = false;
+    bind();
+}
 
 void Animator::bind() {
     bound_ = true;
@@ -111,7 +120,8 @@ void Animator::bind() {
         auto it = byName.find(std::string(name));
         return it == byName.end() ? nullptr : it->second;
     };
-    for (int i = 0; i < kHumanBoneCount; ++i) human_[static_cast<size_t>(i)] = find(HumanBoneName(static_cast<HumanBodyBones>(i)));
+    for (int i = 0; i < kHumanBoneCount; ++i)
+        human_[static_cast<size_t>(i)] = find(HumanBoneName(static_cast<HumanBodyBones>(i)));
     if (Transform* head = human_[static_cast<size_t>(HumanBodyBones::Head)].get())
         headForward_ = Quat::Inverse(head->rotation()) * transform()->forward();
 
@@ -154,12 +164,16 @@ void Animator::bind() {
 int Animator::findLayer(std::string_view state, int layer, int& stateIndex, const char* what) const {
     stateIndex = -1;
     if (!controller_) {
-        if (warn()) Log::WarningF("Animator on '{}': {}(\"{}\") without a controller", gameObject()->path(), what, state);
+        if (warn())
+            Log::WarningF("Animator on '{}': {}(\"{}\") without a controller", gameObject()->path(), what,
+                          state);
         return -1;
     }
     const auto& layers = controller_->layers();
     if (layer >= static_cast<int>(layers.size()) || layer < -1) {
-        if (warn()) Log::WarningF("Animator on '{}': {}(\"{}\"): no layer {}", gameObject()->path(), what, state, layer);
+        if (warn())
+            Log::WarningF("Animator on '{}': {}(\"{}\"): no layer {}", gameObject()->path(), what, state,
+                          layer);
         return -1;
     }
     for (int l = layer < 0 ? 0 : layer; l < static_cast<int>(layers.size()); ++l) {
@@ -167,7 +181,8 @@ int Animator::findLayer(std::string_view state, int layer, int& stateIndex, cons
         if (stateIndex >= 0) return l;
         if (layer >= 0) break;
     }
-    if (warn()) Log::WarningF("Animator on '{}': {}(\"{}\"): no such state", gameObject()->path(), what, state);
+    if (warn())
+        Log::WarningF("Animator on '{}': {}(\"{}\"): no such state", gameObject()->path(), what, state);
     return -1;
 }
 
@@ -196,7 +211,8 @@ void Animator::startFade(LayerRuntime& rt, int layer, int state, float normalize
         if (rt.fadeDuration <= 0 || rt.fadeElapsed >= 0.5f * rt.fadeDuration) rt.current = rt.next;
         rt.next.state = -1;
     }
-    const AnimatorState& dest = controller_->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
+    const AnimatorState& dest =
+        controller_->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
     float duration = std::max(0.0f, normalizedDuration) * stateLength(dest);
     Playback incoming{state, offset, true};
     if (rt.current.state < 0 || !(duration > 0)) {
@@ -220,8 +236,14 @@ void Animator::blendWeights(const AnimatorState& s, float& w1, int& i0, int& i1)
     float p = floats_[static_cast<size_t>(s.blendParameter)];
     int n = static_cast<int>(c.size());
     w1 = 0;
-    if (p <= c.front().threshold) { i0 = i1 = 0; return; }
-    if (p >= c.back().threshold) { i0 = i1 = n - 1; return; }
+    if (p <= c.front().threshold) {
+        i0 = i1 = 0;
+        return;
+    }
+    if (p >= c.back().threshold) {
+        i0 = i1 = n - 1;
+        return;
+    }
     for (int i = 0; i + 1 < n; ++i)
         if (p < c[static_cast<size_t>(i) + 1].threshold) {
             i0 = i;
@@ -247,7 +269,8 @@ float Animator::stateLength(const AnimatorState& s) const {
 AnimatorStateInfo Animator::infoOf(int layer, const Playback& p) const {
     AnimatorStateInfo info;
     if (p.state < 0) return info;
-    const AnimatorState& s = controller_->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(p.state)];
+    const AnimatorState& s =
+        controller_->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(p.state)];
     info.name = s.name;
     info.fullPath = s.fullPath;
     info.shortNameHash = s.shortNameHash;
@@ -279,7 +302,9 @@ bool Animator::IsInTransition(int layer) const {
 
 // ---- parameters -------------------------------------------------------------------------------
 
-int Animator::parameterCount() const { return controller_ ? static_cast<int>(controller_->parameters().size()) : 0; }
+int Animator::parameterCount() const {
+    return controller_ ? static_cast<int>(controller_->parameters().size()) : 0;
+}
 
 namespace {
 
@@ -295,15 +320,16 @@ const char* TypeName(PT t) {
 
 }  // namespace
 
-#define SNIPER_ANIM_PARAM(name, wanted, alt)                                                        \
-    int index = controller_ ? controller_->parameterIndex(name) : -1;                               \
-    if (index < 0) {                                                                                \
-        if (warn()) Log::WarningF("Animator on '{}': no parameter '{}'", gameObject()->path(), name); \
-    } else if (PT t = controller_->parameters()[static_cast<size_t>(index)].type; t != (wanted) && t != (alt)) { \
-        if (warn())                                                                                 \
-            Log::WarningF("Animator on '{}': parameter '{}' is a {}, not a {}", gameObject()->path(), \
-                          name, TypeName(t), TypeName(wanted));                                     \
-        index = -1;                                                                                 \
+#define SNIPER_ANIM_PARAM(name, wanted, alt)                                                                \
+    int index = controller_ ? controller_->parameterIndex(name) : -1;                                       \
+    if (index < 0) {                                                                                        \
+        if (warn()) Log::WarningF("Animator on '{}': no parameter '{}'", gameObject()->path(), name);       \
+    } else if (PT t = controller_->parameters()[static_cast<size_t>(index)].type;                           \
+               t != (wanted) && t != (alt)) {                                                               \
+        if (warn())                                                                                         \
+            Log::WarningF("Animator on '{}': parameter '{}' is a {}, not a {}", gameObject()->path(), name, \
+                          TypeName(t), TypeName(wanted));                                                   \
+        index = -1;                                                                                         \
     }
 
 void Animator::SetFloat(std::string_view name, float value) {
@@ -361,7 +387,8 @@ Vector3 Animator::bodyPosition() {
 
 void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float, float clampWeight) {
     if (!inIK_) {
-        if (warn()) Log::WarningF("Animator on '{}': SetLookAtWeight outside OnAnimatorIK", gameObject()->path());
+        if (warn())
+            Log::WarningF("Animator on '{}': SetLookAtWeight outside OnAnimatorIK", gameObject()->path());
         return;
     }
     lookWeight_ = std::clamp(weight, 0.0f, 1.0f);
@@ -372,7 +399,8 @@ void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight,
 
 void Animator::SetLookAtPosition(const Vector3& worldPosition) {
     if (!inIK_) {
-        if (warn()) Log::WarningF("Animator on '{}': SetLookAtPosition outside OnAnimatorIK", gameObject()->path());
+        if (warn())
+            Log::WarningF("Animator on '{}': SetLookAtPosition outside OnAnimatorIK", gameObject()->path());
         return;
     }
     lookAt_ = worldPosition;
@@ -382,7 +410,9 @@ void Animator::SetLookAtPosition(const Vector3& worldPosition) {
 void Animator::SetBoneLocalRotation(HumanBodyBones bone, const Quaternion& rotation) {
     int i = static_cast<int>(bone);
     if (!inIK_ || i < 0 || i >= kHumanBoneCount) {
-        if (warn()) Log::WarningF("Animator on '{}': SetBoneLocalRotation outside OnAnimatorIK", gameObject()->path());
+        if (warn())
+            Log::WarningF("Animator on '{}': SetBoneLocalRotation outside OnAnimatorIK",
+                          gameObject()->path());
         return;
     }
     boneSet_[static_cast<size_t>(i)] = true;
@@ -414,7 +444,8 @@ void Animator::Advance(float deltaTime) {
         int layer = static_cast<int>(l);
         double previous = rt.current.time;
         bool fading = rt.next.state >= 0;
-        float f = fading && rt.fadeDuration > 0 ? std::clamp(rt.fadeElapsed / rt.fadeDuration, 0.0f, 1.0f) : 0;
+        float f =
+            fading && rt.fadeDuration > 0 ? std::clamp(rt.fadeElapsed / rt.fadeDuration, 0.0f, 1.0f) : 0;
         advancePlayback(layer, rt.current, dt, 1 - f, true);
         if (fading) {
             advancePlayback(layer, rt.next, dt, f, true);
@@ -449,7 +480,8 @@ void Animator::Advance(float deltaTime) {
                 if (map[k] < 0) continue;
                 Channel& ch = channels_[static_cast<size_t>(map[k])];
                 Vector4 v = clip.curves()[k].SampleUnnormalized(s.clipTime);
-                if (ch.property == static_cast<int>(ClipProperty::Rotation) && glm::dot(v, ch.rest) < 0) v = -v;
+                if (ch.property == static_cast<int>(ClipProperty::Rotation) && glm::dot(v, ch.rest) < 0)
+                    v = -v;
                 ch.acc += v * s.weight;
                 ch.covered += s.weight;
             }
@@ -476,8 +508,10 @@ void Animator::Advance(float deltaTime) {
             if (layerWeight < 1) {
                 Vector4 base = ch.written ? ch.pose : LocalValue(*bone, ch.property);
                 if (rotation)
-                    v = ToVec(Quat::Slerp(Quat::Normalize(ToQuat(base)), Quat::Normalize(ToQuat(v)), layerWeight));
-                else v = base + (v - base) * layerWeight;
+                    v = ToVec(
+                        Quat::Slerp(Quat::Normalize(ToQuat(base)), Quat::Normalize(ToQuat(v)), layerWeight));
+                else
+                    v = base + (v - base) * layerWeight;
             }
             ch.pose = v;
             ch.written = true;
@@ -521,7 +555,8 @@ void Animator::deliverStateHooks() {
     std::vector<PendingState> due;
     due.swap(stateHooks_);
     for (const PendingState& h : due) {
-        const AnimatorState& s = keep->layers()[static_cast<size_t>(h.layer)].states[static_cast<size_t>(h.state)];
+        const AnimatorState& s =
+            keep->layers()[static_cast<size_t>(h.layer)].states[static_cast<size_t>(h.state)];
         Playback p{h.state, 0.0, false};
         const AnimatorStateInfo info = infoOf(h.layer, p);
         for (const auto& b : s.behaviours) {
@@ -537,7 +572,8 @@ void Animator::deliverStateHooks() {
 }
 
 void Animator::advancePlayback(int layer, Playback& p, float dt, float weight, bool withEvents) {
-    const AnimatorState& s = controller_->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(p.state)];
+    const AnimatorState& s =
+        controller_->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(p.state)];
     float length = stateLength(s);
     double step = length > 0 ? static_cast<double>(dt) * stateSpeed(s) / length : 0.0;
     double from = p.time, to = from + step;
@@ -550,7 +586,8 @@ void Animator::advancePlayback(int layer, Playback& p, float dt, float weight, b
 
 void Animator::collectSamples(int layer, const Playback& p, float weight) {
     if (weight <= 0) return;
-    const AnimatorState& s = controller_->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(p.state)];
+    const AnimatorState& s =
+        controller_->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(p.state)];
     const auto& clips = controller_->animationClips();
     if (s.clip >= 0) {
         samples_.push_back({s.clip, ClipTime(p.time, *clips[static_cast<size_t>(s.clip)]), weight});
@@ -564,7 +601,8 @@ void Animator::collectSamples(int layer, const Playback& p, float weight) {
     if (i1 != i0) samples_.push_back({c1, ClipTime(p.time, *clips[static_cast<size_t>(c1)]), weight * w1});
 }
 
-void Animator::collectEvents(const AnimatorState& s, const Playback&, double from, double to, bool inclusive) {
+void Animator::collectEvents(const AnimatorState& s, const Playback&, double from, double to,
+                             bool inclusive) {
     int clipIndex = s.clip;
     if (clipIndex < 0) {
         float w1;
@@ -599,7 +637,8 @@ void Animator::addRootMotion(const AnimatorState& s, double from, double to, flo
             turned = turned * (Quat::Inverse(ra) * clip.RootRotation(b));
         };
         if (!clip.isLooping()) {
-            segment(static_cast<float>(std::clamp(from, 0.0, 1.0)) * L, static_cast<float>(std::clamp(to, 0.0, 1.0)) * L);
+            segment(static_cast<float>(std::clamp(from, 0.0, 1.0)) * L,
+                    static_cast<float>(std::clamp(to, 0.0, 1.0)) * L);
         } else {
             double k = std::floor(from);
             for (int pass = 0; pass < kMaxPassesPerStep && k < to; ++pass, k += 1) {
@@ -705,7 +744,8 @@ void Animator::runIK() {
         };
         for (size_t i = 0; i < static_cast<size_t>(kHumanBoneCount); ++i)
             if (boneSet_[i])
-                if (Transform* t = touch(static_cast<HumanBodyBones>(i))) t->setLocalRotation(boneRotation_[i]);
+                if (Transform* t = touch(static_cast<HumanBodyBones>(i)))
+                    t->setLocalRotation(boneRotation_[i]);
 
         Transform* head = human_[static_cast<size_t>(HumanBodyBones::Head)].get();
         if (!lookAtSet_ || lookWeight_ <= 0 || !head) continue;
@@ -718,7 +758,8 @@ void Animator::runIK() {
             float angle = Quat::Angle(Quat::Identity(), full);
             float limit = (1 - lookClamp_) * 180.0f;
             if (angle > limit && angle > 0) full = Quat::Slerp(Quat::Identity(), full, limit / angle);
-            if (Transform* bone = touch(which)) bone->setRotation(Quat::Slerp(Quat::Identity(), full, amount) * bone->rotation());
+            if (Transform* bone = touch(which))
+                bone->setRotation(Quat::Slerp(Quat::Identity(), full, amount) * bone->rotation());
         };
         turn(HumanBodyBones::Chest, lookWeight_ * lookBody_ * 0.5f);
         turn(HumanBodyBones::Neck, lookWeight_ * lookHead_ * 0.5f);

@@ -115,8 +115,8 @@ public:
 private:
     struct Playback {
         int state = -1;
-        double time = 0;   // normalised, counts up past 1
-        bool fresh = true; // its entry time has not been passed yet (events at it still due)
+        double time = 0;    // normalised, counts up past 1
+        bool fresh = true;  // its entry time has not been passed yet (events at it still due)
     };
     struct LayerRuntime {
         Playback current, next;

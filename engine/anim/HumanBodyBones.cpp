@@ -7,10 +7,9 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, kHumanBoneCount> kNames = {
-    "hips",       "thigh_l",    "thigh_r",    "calf_l",     "calf_r",     "foot_l",
-    "foot_r",     "spine_01",   "spine_02",   "spine_03",   "neck",       "head",
-    "clavicle_l", "clavicle_r", "upperarm_l", "upperarm_r", "lowerarm_l", "lowerarm_r",
-    "hand_l",     "hand_r",     "ball_l",     "ball_r",
+    "hips",       "thigh_l",    "thigh_r", "calf_l", "calf_r",     "foot_l",     "foot_r",     "spine_01",
+    "spine_02",   "spine_03",   "neck",    "head",   "clavicle_l", "clavicle_r", "upperarm_l", "upperarm_r",
+    "lowerarm_l", "lowerarm_r", "hand_l",  "hand_r", "ball_l",     "ball_r",
 };
 
 }  // namespace

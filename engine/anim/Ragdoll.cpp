@@ -23,10 +23,10 @@ enum class Shape { Sphere, Capsule };
 
 struct Part {
     B bone;
-    B end;        // the bone whose position ends this one
-    B parent;     // the body it hangs from (Hips for the hips itself)
-    float mass;   // share of the total
-    float radius; // share of the length
+    B end;         // the bone whose position ends this one
+    B parent;      // the body it hangs from (Hips for the hips itself)
+    float mass;    // share of the total
+    float radius;  // share of the length
     float swing, twist;
     Shape shape;
 };
@@ -48,9 +48,7 @@ constexpr std::array<Part, 11> kParts = {{
 
 }  // namespace
 
-void Ragdoll::Awake() {
-    Build();
-}
+void Ragdoll::Awake() { Build(); }
 
 bool Ragdoll::Build() {
     Animator* animator = GetComponent<Animator>();
@@ -62,8 +60,10 @@ bool Ragdoll::Build() {
         auto walk = [&](Transform* t, auto& self) -> void {
             for (int i = 0, n = t->childCount(); i < n && !found; ++i) {
                 Transform* c = t->GetChild(i);
-                if (c->gameObject()->name() == name) found = c;
-                else self(c, self);
+                if (c->gameObject()->name() == name)
+                    found = c;
+                else
+                    self(c, self);
             }
         };
         walk(transform(), walk);
@@ -162,7 +162,8 @@ void Ragdoll::SetActive(bool active) {
         saved_.clear();
         for (auto& ref : rigidbodys) {
             Rigidbody* b = ref.get();
-            saved_.push_back(b ? Saved{b->isKinematic(), b->useGravity(), b->constraints()} : Saved{true, true, 0});
+            saved_.push_back(b ? Saved{b->isKinematic(), b->useGravity(), b->constraints()}
+                               : Saved{true, true, 0});
             if (!b) continue;
             b->setConstraints(kConstraintsNone);
             b->setUseGravity(true);

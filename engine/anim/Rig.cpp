@@ -36,12 +36,14 @@ std::shared_ptr<const Rig> Rig::Parse(std::string_view text, const std::string& 
         bone.name = ReadString(Require(b, "name", here), here.at("name"));
         if (bone.name.empty() || bone.name.find('/') != std::string::npos)
             here.at("name").fail("a bone name must be non-empty and contain no '/'");
-        if (rig->indexOf(bone.name) >= 0) here.at("name").fail("bone \"" + bone.name + "\" is declared twice");
+        if (rig->indexOf(bone.name) >= 0)
+            here.at("name").fail("bone \"" + bone.name + "\" is declared twice");
         std::string parent = OptionalString(b, "parent", here);
         if (!parent.empty()) {
             bone.parent = rig->indexOf(parent);
             if (bone.parent < 0)
-                here.at("parent").fail("unknown bone \"" + parent + "\" (a parent is declared before its children)");
+                here.at("parent").fail("unknown bone \"" + parent +
+                                       "\" (a parent is declared before its children)");
         }
         if (b.contains("position")) bone.position = ReadVector3(b["position"], here.at("position"));
         if (b.contains("rotation")) bone.rotation = ReadEuler(b["rotation"], here.at("rotation"));
@@ -57,10 +59,12 @@ std::shared_ptr<const Rig> Rig::Parse(std::string_view text, const std::string& 
             part.bone = ReadString(Require(p, "bone", here), here.at("bone"));
             if (rig->indexOf(part.bone) < 0) here.at("bone").fail("unknown bone \"" + part.bone + "\"");
             part.kind = ReadString(Require(p, "kind", here), here.at("kind"));
-            if (part.kind != "box" && part.kind != "sphere" && part.kind != "capsule" && part.kind != "cylinder")
+            if (part.kind != "box" && part.kind != "sphere" && part.kind != "capsule" &&
+                part.kind != "cylinder")
                 here.at("kind").fail("unknown kind \"" + part.kind + "\" (box, sphere, capsule or cylinder)");
             part.size = ReadVector3(Require(p, "size", here), here.at("size"));
-            if (!(part.size.x > 0 && part.size.y > 0 && part.size.z > 0)) here.at("size").fail("every size must be > 0");
+            if (!(part.size.x > 0 && part.size.y > 0 && part.size.z > 0))
+                here.at("size").fail("every size must be > 0");
             if (p.contains("offset")) part.offset = ReadVector3(p["offset"], here.at("offset"));
             float slot = OptionalNumber(p, "material", 0, here);
             if (slot < 0 || slot != static_cast<float>(static_cast<int>(slot)))

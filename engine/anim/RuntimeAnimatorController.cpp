@@ -130,9 +130,7 @@ private:
 
     static void readDefault(AnimatorControllerParameter& p, const Json& d, const Place& where) {
         switch (p.type) {
-            case PT::Float:
-                p.defaultFloat = ReadNumber(d, where);
-                break;
+            case PT::Float: p.defaultFloat = ReadNumber(d, where); break;
             case PT::Int:
                 if (!d.is_number_integer()) where.fail("must be a whole number");
                 p.defaultInt = d.get<int>();

@@ -94,8 +94,7 @@ public:
     // Cached by file; throws ContentError (file and place) for anything broken, including the
     // clips it names.
     static std::shared_ptr<const RuntimeAnimatorController> Load(std::string_view name);
-    static std::shared_ptr<const RuntimeAnimatorController> Parse(std::string_view text,
-                                                                  std::string name,
+    static std::shared_ptr<const RuntimeAnimatorController> Parse(std::string_view text, std::string name,
                                                                   const std::string& file);
 
     const std::string& name() const { return name_; }

@@ -16,7 +16,8 @@ std::map<std::string, AudioClipPtr, std::less<>>& Cache() {
 }
 }  // namespace
 
-AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<float> interleaved, int sampleRate, int channels) {
+AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<float> interleaved, int sampleRate,
+                                    int channels) {
     if (sampleRate <= 0 || channels <= 0) return nullptr;
     AudioClipPtr c(new AudioClip());
     c->name_ = std::move(name);

@@ -41,7 +41,9 @@ public:
     int channels() const { return channels_; }
     // Frames per channel (known before loading for recipes).
     size_t samples() const { return frames_; }
-    float length() const { return sampleRate_ > 0 ? static_cast<float>(frames_) / static_cast<float>(sampleRate_) : 0.0f; }
+    float length() const {
+        return sampleRate_ > 0 ? static_cast<float>(frames_) / static_cast<float>(sampleRate_) : 0.0f;
+    }
     // Interleaved samples; empty until loaded.
     const std::vector<float>& data() const { return data_; }
 

@@ -47,10 +47,14 @@ bool AudioMixer::SetFloat(std::string_view name, float value) {
 }
 
 bool AudioMixer::GetFloat(std::string_view name, float& value) const {
-    if (name == "SFX") value = sfxDb_;
-    else if (name == "BGM") value = bgmDb_;
-    else if (name == "BGMEQ") value = bgmEq_;
-    else return false;
+    if (name == "SFX")
+        value = sfxDb_;
+    else if (name == "BGM")
+        value = bgmDb_;
+    else if (name == "BGMEQ")
+        value = bgmEq_;
+    else
+        return false;
     return true;
 }
 

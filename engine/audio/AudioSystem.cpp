@@ -33,18 +33,24 @@ void AudioSystem::onReset() {
 }
 
 void RegisterAudioTypes() {
-    EnumNames<MixerGroup>::set({{"Master", MixerGroup::Master}, {"SFX", MixerGroup::SFX}, {"BGM", MixerGroup::BGM}});
+    EnumNames<MixerGroup>::set(
+        {{"Master", MixerGroup::Master}, {"SFX", MixerGroup::SFX}, {"BGM", MixerGroup::BGM}});
     Reflect<AudioSource, Behaviour>("AudioSource")
-        .property<AudioClipPtr>("clip", [](const AudioSource& s) { return s.clip(); },
-                                [](AudioSource& s, const AudioClipPtr& c) { s.setClip(c); })
-        .property<bool>("loop", [](const AudioSource& s) { return s.loop(); },
-                        [](AudioSource& s, const bool& v) { s.setLoop(v); })
-        .property<float>("volume", [](const AudioSource& s) { return s.volume(); },
-                         [](AudioSource& s, const float& v) { s.setVolume(v); })
-        .property<float>("pitch", [](const AudioSource& s) { return s.pitch(); },
-                         [](AudioSource& s, const float& v) { s.setPitch(v); })
-        .property<bool>("mute", [](const AudioSource& s) { return s.mute(); },
-                        [](AudioSource& s, const bool& v) { s.setMute(v); })
+        .property<AudioClipPtr>(
+            "clip", [](const AudioSource& s) { return s.clip(); },
+            [](AudioSource& s, const AudioClipPtr& c) { s.setClip(c); })
+        .property<bool>(
+            "loop", [](const AudioSource& s) { return s.loop(); },
+            [](AudioSource& s, const bool& v) { s.setLoop(v); })
+        .property<float>(
+            "volume", [](const AudioSource& s) { return s.volume(); },
+            [](AudioSource& s, const float& v) { s.setVolume(v); })
+        .property<float>(
+            "pitch", [](const AudioSource& s) { return s.pitch(); },
+            [](AudioSource& s, const float& v) { s.setPitch(v); })
+        .property<bool>(
+            "mute", [](const AudioSource& s) { return s.mute(); },
+            [](AudioSource& s, const bool& v) { s.setMute(v); })
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup);
 }
@@ -54,8 +60,8 @@ void InstallAudio() {
     static bool hooked = false;
     if (hooked) return;
     hooked = true;
-    Application::addRunHook({[](const AppOptions& o) { AudioSystem::install(o.headless); },
-                             [] { AudioSystem::shutdown(); }});
+    Application::addRunHook(
+        {[](const AppOptions& o) { AudioSystem::install(o.headless); }, [] { AudioSystem::shutdown(); }});
 }
 
 }  // namespace engine

@@ -31,7 +31,8 @@ void MixerEngine::setSampleRate(int rate) {
 
 uint64_t MixerEngine::play(const AudioClipPtr& clip, const VoiceParams& params) {
     if (!clip || !clip->loaded() || clip->samples() == 0) {
-        Log::WarningF("audio: clip \"{}\" has no samples to play", clip ? clip->name() : std::string("(none)"));
+        Log::WarningF("audio: clip \"{}\" has no samples to play",
+                      clip ? clip->name() : std::string("(none)"));
         return 0;
     }
     std::lock_guard lock(mutex_);
@@ -125,14 +126,17 @@ size_t MixerEngine::voiceCount() const {
 
 size_t MixerEngine::ownerVoiceCount(uint64_t owner) const {
     std::lock_guard lock(mutex_);
-    return static_cast<size_t>(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.p.owner == owner; }));
+    return static_cast<size_t>(
+        std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.p.owner == owner; }));
 }
 
 void MixerEngine::setGroupGain(MixerGroup group, float gain) {
     std::lock_guard lock(mutex_);
     gain = std::isfinite(gain) ? std::max(gain, 0.0f) : 0.0f;
-    if (group == MixerGroup::SFX) sfxGain_ = gain;
-    else if (group == MixerGroup::BGM) bgmGain_ = gain;
+    if (group == MixerGroup::SFX)
+        sfxGain_ = gain;
+    else if (group == MixerGroup::BGM)
+        bgmGain_ = gain;
 }
 
 float MixerEngine::groupGain(MixerGroup group) const {
@@ -252,8 +256,10 @@ void MixerEngine::advance(double seconds) {
         double n = static_cast<double>(v.clip->samples());
         v.position += stepOf(v) * seconds * sampleRate_;
         if (v.position >= n) {
-            if (v.p.loop) v.position = std::fmod(v.position, n);
-            else v.id = 0;
+            if (v.p.loop)
+                v.position = std::fmod(v.position, n);
+            else
+                v.id = 0;
         }
     }
     removeEnded();

@@ -15,7 +15,8 @@ using nlohmann::json;
 // Reads optional keys of one JSON object, remembering the first problem with its place.
 class Reader {
 public:
-    Reader(const json& j, std::string place, std::string& error) : j_(j), place_(std::move(place)), error_(error) {
+    Reader(const json& j, std::string place, std::string& error)
+        : j_(j), place_(std::move(place)), error_(error) {
         if (!j.is_object()) fail("", "expected an object");
     }
     bool ok() const { return error_.empty(); }
@@ -71,7 +72,7 @@ bool ParseLayer(const json& j, const std::string& place, SoundLayer& layer, std:
     if (!osc) return r.fail("oscillator", "missing (one of sine, square, saw, triangle, noise)"), false;
     if (!osc->is_string() || !Synth::ParseWaveform(osc->get<std::string>(), layer.oscillator))
         return r.fail("oscillator", "unknown oscillator " + BriefJson(*osc) +
-                                         " (expected sine, square, saw, triangle or noise)"),
+                                        " (expected sine, square, saw, triangle or noise)"),
                false;
     r.number("frequency", layer.frequency, 1.0f, 20000.0f);
     if (r.child("sweepTo")) {
@@ -98,7 +99,8 @@ bool ParseLayer(const json& j, const std::string& place, SoundLayer& layer, std:
         Reader fr(*f, r.at("filter"), error);
         fr.allow({"type", "cutoff"});
         const json* type = fr.child("type");
-        if (fr.ok() && (!type || !type->is_string() || !Synth::ParseFilter(type->get<std::string>(), layer.filter)))
+        if (fr.ok() &&
+            (!type || !type->is_string() || !Synth::ParseFilter(type->get<std::string>(), layer.filter)))
             fr.fail("type", "expected \"lowpass\", \"highpass\" or \"none\"");
         fr.number("cutoff", layer.cutoff, 1.0f, 20000.0f);
     }
@@ -149,7 +151,8 @@ std::optional<SoundRecipe> SoundRecipe::Parse(const json& j, std::string& error)
         SoundLayer layer;
         if (!ParseLayer((*layers)[i], "layers[" + std::to_string(i) + "]", layer, error)) return std::nullopt;
         if (LayerEnd(layer) > kMaxSeconds) {
-            error = "layers[" + std::to_string(i) + "]: the layer runs past " + std::to_string(int(kMaxSeconds)) + " s";
+            error = "layers[" + std::to_string(i) + "]: the layer runs past " +
+                    std::to_string(int(kMaxSeconds)) + " s";
             return std::nullopt;
         }
         recipe.layers.push_back(std::move(layer));
@@ -159,7 +162,8 @@ std::optional<SoundRecipe> SoundRecipe::Parse(const json& j, std::string& error)
 
 size_t SoundRecipe::frames() const {
     float seconds = 0.0f;
-    if (length_) seconds = *length_;
+    if (length_)
+        seconds = *length_;
     else
         for (const SoundLayer& l : layers) seconds = std::max(seconds, LayerEnd(l));
     return static_cast<size_t>(std::ceil(seconds * static_cast<float>(sampleRate_)));
@@ -188,8 +192,10 @@ std::vector<float> SoundRecipe::Render() const {
                      l.seed + static_cast<uint32_t>(i));
     }
     for (size_t i = 0; i < mix.size(); ++i) {
-        if (i < total) out[i] += mix[i];
-        else if (loop_ && total > 0) out[i % total] += mix[i];
+        if (i < total)
+            out[i] += mix[i];
+        else if (loop_ && total > 0)
+            out[i % total] += mix[i];
     }
     for (float& s : out) s = std::clamp(s * gain_, -1.0f, 1.0f);
     return out;

@@ -35,12 +35,12 @@ void OnePoleFilter::set(FilterType type, float cutoffHz, float sampleRate) {
 
 float OnePoleFilter::process(float x) {
     switch (type_) {
-    case FilterType::None: return x;
-    case FilterType::LowPass: return state_ += a_ * (x - state_);
-    case FilterType::HighPass:
-        state_ = a_ * (state_ + x - lastIn_);
-        lastIn_ = x;
-        return state_;
+        case FilterType::None: return x;
+        case FilterType::LowPass: return state_ += a_ * (x - state_);
+        case FilterType::HighPass:
+            state_ = a_ * (state_ + x - lastIn_);
+            lastIn_ = x;
+            return state_;
     }
     return x;
 }
@@ -55,18 +55,19 @@ float NoiseSource::next() {
 float Synth::Oscillate(Waveform w, double phase, NoiseSource& noise) {
     double p = phase - std::floor(phase);
     switch (w) {
-    case Waveform::Sine: return static_cast<float>(std::sin(2.0 * std::numbers::pi * p));
-    case Waveform::Square: return p < 0.5 ? 1.0f : -1.0f;
-    case Waveform::Saw: return static_cast<float>(2.0 * p - 1.0);
-    case Waveform::Triangle: return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
-    case Waveform::Noise: return noise.next();
+        case Waveform::Sine: return static_cast<float>(std::sin(2.0 * std::numbers::pi * p));
+        case Waveform::Square: return p < 0.5 ? 1.0f : -1.0f;
+        case Waveform::Saw: return static_cast<float>(2.0 * p - 1.0);
+        case Waveform::Triangle: return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
+        case Waveform::Noise: return noise.next();
     }
     return 0.0f;
 }
 
 std::vector<float> Synth::Sweep(Waveform w, float fromHz, float toHz, float seconds, int sampleRate,
                                 uint32_t seed) {
-    size_t n = seconds > 0.0f && sampleRate > 0 ? static_cast<size_t>(seconds * static_cast<float>(sampleRate)) : 0;
+    size_t n =
+        seconds > 0.0f && sampleRate > 0 ? static_cast<size_t>(seconds * static_cast<float>(sampleRate)) : 0;
     std::vector<float> out(n);
     NoiseSource noise(seed);
     double phase = 0.0;
@@ -109,9 +110,11 @@ void Synth::Normalize(std::vector<float>& samples, float peak) {
 }
 
 bool Synth::ParseWaveform(std::string_view name, Waveform& out) {
-    static constexpr std::pair<std::string_view, Waveform> kNames[] = {
-        {"sine", Waveform::Sine}, {"square", Waveform::Square}, {"saw", Waveform::Saw},
-        {"triangle", Waveform::Triangle}, {"noise", Waveform::Noise}};
+    static constexpr std::pair<std::string_view, Waveform> kNames[] = {{"sine", Waveform::Sine},
+                                                                       {"square", Waveform::Square},
+                                                                       {"saw", Waveform::Saw},
+                                                                       {"triangle", Waveform::Triangle},
+                                                                       {"noise", Waveform::Noise}};
     for (const auto& [n, w] : kNames)
         if (n == name) {
             out = w;
@@ -121,10 +124,14 @@ bool Synth::ParseWaveform(std::string_view name, Waveform& out) {
 }
 
 bool Synth::ParseFilter(std::string_view name, FilterType& out) {
-    if (name == "lowpass") out = FilterType::LowPass;
-    else if (name == "highpass") out = FilterType::HighPass;
-    else if (name == "none") out = FilterType::None;
-    else return false;
+    if (name == "lowpass")
+        out = FilterType::LowPass;
+    else if (name == "highpass")
+        out = FilterType::HighPass;
+    else if (name == "none")
+        out = FilterType::None;
+    else
+        return false;
     return true;
 }
 

@@ -31,7 +31,8 @@ std::optional<WavData> WavFile::Parse(std::string_view bytes, std::string& error
     while (pos + 8 <= bytes.size()) {
         uint32_t size = U32(data + pos + 4);
         size_t body = pos + 8;
-        if (size > bytes.size() - body) return fail("chunk at byte " + std::to_string(pos) + " runs past the end");
+        if (size > bytes.size() - body)
+            return fail("chunk at byte " + std::to_string(pos) + " runs past the end");
         if (std::memcmp(data + pos, "fmt ", 4) == 0) {
             if (size < 16) return fail("fmt chunk shorter than 16 bytes");
             format = U16(data + body);
@@ -74,7 +75,8 @@ std::optional<WavData> WavFile::Parse(std::string_view bytes, std::string& error
         } else if (bits == 16) {
             v = static_cast<float>(static_cast<int16_t>(U16(p))) / 32768.0f;
         } else if (bits == 24) {
-            int32_t s = static_cast<int32_t>(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24) >> 8;
+            int32_t s =
+                static_cast<int32_t>(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24) >> 8;
             v = static_cast<float>(s) / 8388608.0f;
         } else {
             v = static_cast<float>(static_cast<int32_t>(U32(p))) / 2147483648.0f;

@@ -10,7 +10,6 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-
 const std::string& Component::name() const { return gameObject_->name(); }
 const std::string& Component::tag() const { return gameObject_->tag(); }
 bool Component::CompareTag(std::string_view t) const { return gameObject_ && gameObject_->CompareTag(t); }

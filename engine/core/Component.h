@@ -43,9 +43,12 @@ public:
     bool enabled() const { return enabled_; }
     bool isActiveAndEnabled() const;
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
 
     // Hooks (see the top of this file).
     virtual void Awake() {}
@@ -72,7 +75,8 @@ protected:
 private:
     friend class GameObject;
     friend class World;
-    template <class T> friend const TypeInfo& TypeOf();
+    template <class T>
+    friend const TypeInfo& TypeOf();
 
     GameObject* gameObject_ = nullptr;
     Transform* transform_ = nullptr;  // its object's, kept here: read on every hot path
@@ -114,7 +118,7 @@ std::string ShortTypeName(const std::type_info& t);
 // The TypeInfo of T, created on first use (registration in engine/scene adds fields and names).
 template <class T>
 const TypeInfo& TypeOf() {
-    static TypeInfo& info = [] () -> TypeInfo& {
+    static TypeInfo& info = []() -> TypeInfo& {
         TypeInfo& t = TypeRegistry::instance().getOrAdd(typeid(T), ShortTypeName(typeid(T)));
         t.hooks = HookMask<T>();
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)

@@ -11,13 +11,16 @@ namespace engine {
 class ContentError : public std::runtime_error {
 public:
     ContentError(std::string file, std::string place, std::string problem)
-        : std::runtime_error(Compose(file, place, problem)), file_(std::move(file)), place_(std::move(place)) {}
+        : std::runtime_error(Compose(file, place, problem)),
+          file_(std::move(file)),
+          place_(std::move(place)) {}
 
     const std::string& file() const { return file_; }
     const std::string& place() const { return place_; }
 
 private:
-    static std::string Compose(const std::string& file, const std::string& place, const std::string& problem) {
+    static std::string Compose(const std::string& file, const std::string& place,
+                               const std::string& problem) {
         std::string s = Capped(file, 300);
         if (!place.empty()) s += ": " + Capped(place, 300);
         return s + ": " + Capped(problem, 600);

@@ -48,8 +48,10 @@ void GameObject::SetActive(bool active) {
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
     activeSelf_ = active;
     if (isTemplate() || !parentActive) return;
-    if (active) World::instance().activateTree(*this);
-    else World::instance().deactivateTree(*this);
+    if (active)
+        World::instance().activateTree(*this);
+    else
+        World::instance().deactivateTree(*this);
 }
 
 bool GameObject::activeForLookup() const {

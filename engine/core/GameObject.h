@@ -61,19 +61,26 @@ public:
     bool isTemplate() const { return scene_ == nullptr; }
     bool destroyQueued() const { return destroyQueued_; }
 
-    template <class T> T* AddComponent();
+    template <class T>
+    T* AddComponent();
     Component* AddComponent(const TypeInfo& type);
 
     // Lookups return a component of T or of a subclass; null when absent.
-    template <class T> T* GetComponent() const;
-    template <class T> std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
     // Self first, then descendants depth-first in child order. Components of inactive objects
     // are skipped unless asked for (so an inactive object finds nothing by default).
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     // Self, then ancestors.
-    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
     Component* GetComponent(const TypeInfo& type) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -86,7 +93,8 @@ public:
         dispatch(method, typeid(A), &arg, o, Reach::Self);
     }
     // This object and all its descendants (active ones only).
-    void BroadcastMessage(std::string_view method, SendMessageOptions o = SendMessageOptions::DontRequireReceiver);
+    void BroadcastMessage(std::string_view method,
+                          SendMessageOptions o = SendMessageOptions::DontRequireReceiver);
     template <class A>
     void BroadcastMessage(std::string_view method, const A& arg,
                           SendMessageOptions o = SendMessageOptions::DontRequireReceiver) {
@@ -120,7 +128,8 @@ private:
 
     explicit GameObject(std::string name);
     Component* attach(std::unique_ptr<Component> c, const TypeInfo& type);
-    void dispatch(std::string_view method, std::type_index arg, const void* value, SendMessageOptions o, Reach reach);
+    void dispatch(std::string_view method, std::type_index arg, const void* value, SendMessageOptions o,
+                  Reach reach);
     bool deliver(std::string_view method, std::type_index arg, const void* value);
     void setSceneRecursive(Scene* scene);
     // Active in the hierarchy; for a template, active by its own flags up to its root.
@@ -149,8 +158,10 @@ void DestroyImmediate(Object* object);
 void DontDestroyOnLoad(Object* object);
 
 // Every live component of T (or a subclass) on objects active in the hierarchy, in find order.
-template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
-template <class T> T* FindObjectOfType(bool includeInactive = false);
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+template <class T>
+T* FindObjectOfType(bool includeInactive = false);
 
 // Walks every object of the loaded scenes in find order; `fn` returns false to stop. `fn` must
 // not reparent, keep or destroy-at-once the objects it walks (Destroy, which waits, is fine).
@@ -227,9 +238,18 @@ std::vector<T*> GameObject::GetComponentsInParent(bool includeInactive) const {
     return out;
 }
 
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool inc) const { return gameObject_->GetComponentInChildren<T>(inc); }
-template <class T> T* Component::GetComponentInParent(bool inc) const { return gameObject_->GetComponentInParent<T>(inc); }
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool inc) const {
+    return gameObject_->GetComponentInChildren<T>(inc);
+}
+template <class T>
+T* Component::GetComponentInParent(bool inc) const {
+    return gameObject_->GetComponentInParent<T>(inc);
+}
 
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {

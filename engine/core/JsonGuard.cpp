@@ -66,8 +66,7 @@ public:
                 }
                 return put("}");
             }
-            default:
-                return put(v.dump());
+            default: return put(v.dump());
         }
     }
 

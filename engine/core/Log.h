@@ -25,11 +25,17 @@ public:
     static void Exception(std::string_view text) { write(LogLevel::Exception, text); }
 
     template <class... A>
-    static void MessageF(fmt::format_string<A...> f, A&&... a) { Message(fmt::format(f, std::forward<A>(a)...)); }
+    static void MessageF(fmt::format_string<A...> f, A&&... a) {
+        Message(fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
-    static void WarningF(fmt::format_string<A...> f, A&&... a) { Warning(fmt::format(f, std::forward<A>(a)...)); }
+    static void WarningF(fmt::format_string<A...> f, A&&... a) {
+        Warning(fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
-    static void ErrorF(fmt::format_string<A...> f, A&&... a) { Error(fmt::format(f, std::forward<A>(a)...)); }
+    static void ErrorF(fmt::format_string<A...> f, A&&... a) {
+        Error(fmt::format(f, std::forward<A>(a)...));
+    }
 
     // Replaces where lines go (default: stderr, messages only when verbose). Returns the previous sink.
     static Sink SetSink(Sink sink);
@@ -46,7 +52,10 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    struct Line { LogLevel level; std::string text; };
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
     const std::vector<Line>& lines() const { return lines_; }
     int count(LogLevel level) const;
     bool contains(std::string_view fragment) const;

@@ -53,10 +53,16 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* p) { reset(p); }  // NOLINT: implicit, like a pointer
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& o) : block_(o.block_) { if (block_) block_->retain(); }
-    Ref(const Ref& o) : block_(o.block_) { if (block_) block_->retain(); }
+    Ref(const Ref<U>& o) : block_(o.block_) {
+        if (block_) block_->retain();
+    }
+    Ref(const Ref& o) : block_(o.block_) {
+        if (block_) block_->retain();
+    }
     Ref(Ref&& o) noexcept : block_(o.block_) { o.block_ = nullptr; }
-    ~Ref() { if (block_) block_->release(); }
+    ~Ref() {
+        if (block_) block_->release();
+    }
     Ref& operator=(const Ref& o) {
         if (o.block_) o.block_->retain();
         if (block_) block_->release();
@@ -71,8 +77,14 @@ public:
         }
         return *this;
     }
-    Ref& operator=(T* p) { reset(p); return *this; }
-    Ref& operator=(std::nullptr_t) { reset(nullptr); return *this; }
+    Ref& operator=(T* p) {
+        reset(p);
+        return *this;
+    }
+    Ref& operator=(std::nullptr_t) {
+        reset(nullptr);
+        return *this;
+    }
 
     // The object, or null once it is gone. Ref<T> is only ever built from a T*, so the cast is exact.
     T* get() const { return block_ && block_->ptr ? static_cast<T*>(block_->ptr) : nullptr; }
@@ -86,10 +98,13 @@ public:
 
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
     template <class U>
-    friend bool operator==(const Ref& a, const Ref<U>& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, const Ref<U>& b) {
+        return a.get() == b.get();
+    }
 
 private:
-    template <class U> friend class Ref;
+    template <class U>
+    friend class Ref;
     void reset(T* p) {
         detail::LifeBlock* b = p ? static_cast<const Object*>(p)->lifeBlock() : nullptr;
         if (b) b->retain();

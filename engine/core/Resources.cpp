@@ -36,19 +36,21 @@ std::optional<std::string> Resources::ValidateName(std::string_view name) {
     if (name.size() > 1 && name[1] == ':') return "the name starts with a drive";
     for (size_t i = 0; i < name.size(); ++i) {
         const char ch = name[i];
-        bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' ||
-                  ch == '.' || ch == '/' || ch == '-' || ch == ' ';
+        bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+                  ch == '_' || ch == '.' || ch == '/' || ch == '-' || ch == ' ';
         if (ok) continue;
         // The whole character, so a message never ends inside a UTF-8 sequence.
         size_t end = i + 1;
-        while (end < name.size() && end < i + 4 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) ++end;
+        while (end < name.size() && end < i + 4 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+            ++end;
         return "the name holds the character " + QuoteExcerpt(name.substr(i, end - i)) + " at byte " +
                std::to_string(i + 1);
     }
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = name.find('/', start);
-        std::string_view part = name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view part =
+            name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (part == "..") return "the name has a '..' segment";
         if (part.empty()) return "the name has an empty segment";
         if (end == std::string_view::npos) break;

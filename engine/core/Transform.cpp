@@ -76,7 +76,6 @@ void Transform::setLocalEulerAngles(const Vector3& e) {
     touch();
 }
 
-
 bool Transform::worldFresh() const {
     // Stamps only grow, so a matrix computed at worldAt_ holds while nothing in the chain was
     // stamped after it and each parent's matrix is no newer than its child's.
@@ -178,8 +177,7 @@ Transform* Transform::Find(std::string_view path) const {
 
 int Transform::GetSiblingIndex() const {
     GameObject* g = gameObject();
-    const auto& list = g->parent() ? g->parent()->children_ : g->scene_ ? g->scene_->roots_
-                                                                            : g->children_;
+    const auto& list = g->parent() ? g->parent()->children_ : g->scene_ ? g->scene_->roots_ : g->children_;
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == g) return static_cast<int>(i);
     return 0;
@@ -226,8 +224,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             list.erase(it);
         }
     };
-    if (g->parent_) take(g->parent_->children_);
-    else if (g->scene_) take(g->scene_->roots_);
+    if (g->parent_)
+        take(g->parent_->children_);
+    else if (g->scene_)
+        take(g->scene_->roots_);
     if (!self) return;  // a detached template root is owned by its holder; it cannot be moved
 
     if (np) {
@@ -253,8 +253,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
 
     bool nowActive = g->activeSelf() && (!np || np->activeInHierarchy()) && !g->isTemplate();
-    if (nowActive && !wasActive) World::instance().activateTree(*g);
-    else if (!nowActive && wasActive) World::instance().deactivateTree(*g);
+    if (nowActive && !wasActive)
+        World::instance().activateTree(*g);
+    else if (!nowActive && wasActive)
+        World::instance().deactivateTree(*g);
 }
 
 void Transform::DetachChildren() {
@@ -268,14 +270,18 @@ bool Transform::IsChildOf(const Transform* p) const {
 }
 
 void Transform::Translate(const Vector3& v, Space relativeTo) {
-    if (relativeTo == Space::World) setPosition(position() + v);
-    else setPosition(position() + TransformDirection(v));
+    if (relativeTo == Space::World)
+        setPosition(position() + v);
+    else
+        setPosition(position() + TransformDirection(v));
 }
 
 void Transform::Rotate(const Vector3& euler, Space relativeTo) {
     Quaternion e = Quat::Euler(euler);
-    if (relativeTo == Space::Self) setLocalRotation(localRotation_ * e);
-    else setRotation(e * rotation());
+    if (relativeTo == Space::Self)
+        setLocalRotation(localRotation_ * e);
+    else
+        setRotation(e * rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float angle, Space relativeTo) {
@@ -320,9 +326,7 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
 
 Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
 
-Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
-    return Quat::Inverse(rotation()) * d;
-}
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return Quat::Inverse(rotation()) * d; }
 
 Vector3 Transform::TransformVector(const Vector3& v) const {
     return Vector3(worldMatrix() * glm::vec4(v, 0.0f));

@@ -120,7 +120,7 @@ private:
     const glm::mat4& worldMatrix() const;
     bool worldFresh() const;
     const glm::mat4& computeWorld() const;  // brings the chain up to date from the root down
-    Transform* parent_ = nullptr;  // mirrors the owner's parent object, for short chain walks
+    Transform* parent_ = nullptr;           // mirrors the owner's parent object, for short chain walks
     mutable glm::mat4 world_{1.0f};
     mutable Quaternion worldRotation_ = Quat::Identity();
     mutable Vector3 worldScale_{1, 1, 1};

@@ -63,17 +63,17 @@ void World::RunFrame(double realDt) {
 
     runStarts();  // objects activated by input or physics callbacks start before their Update
     runPhase(kHookUpdate);
-    routines.resumeFrame();                          // next-frame, seconds and until waits
-    for (auto* s : systems_) s->onAfterUpdate();     // normal tweens
-    for (auto* s : systems_) s->onAnimate();         // animators, root motion, events, IK
+    routines.resumeFrame();                       // next-frame, seconds and until waits
+    for (auto* s : systems_) s->onAfterUpdate();  // normal tweens
+    for (auto* s : systems_) s->onAnimate();      // animators, root motion, events, IK
     runPhase(kHookLateUpdate);
-    for (auto* s : systems_) s->onAfterLateUpdate(); // late tweens
+    for (auto* s : systems_) s->onAfterLateUpdate();  // late tweens
     const auto renderStart = std::chrono::steady_clock::now();
     for (auto* s : systems_) s->onRender();
     renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - renderStart).count();
     routines.resumeEndOfFrame();
     flushDestroyed();
-    for (auto* s : systems_) s->onFrameEnd();        // pending scene loads
+    for (auto* s : systems_) s->onFrameEnd();  // pending scene loads
 }
 
 void World::addSystem(FrameSystem* system) {
@@ -106,9 +106,12 @@ void World::runPhase(int hook) {
         // A component whose Start is still queued (activated mid-frame) waits for it.
         if ((c->type_->hooks & kHookStart) && !c->started_) continue;
         Guarded([c, hook] {
-            if (hook == kHookUpdate) c->Update();
-            else if (hook == kHookFixedUpdate) c->FixedUpdate();
-            else c->LateUpdate();
+            if (hook == kHookUpdate)
+                c->Update();
+            else if (hook == kHookFixedUpdate)
+                c->FixedUpdate();
+            else
+                c->LateUpdate();
         });
     }
     iterating_ = false;
@@ -270,8 +273,10 @@ void World::onComponentAdded(Component& c) {
 
 void World::onEnabledChanged(Component& c) {
     if (!c.gameObject_ || !c.gameObject_->activeInHierarchy_) return;
-    if (c.enabled_) activateComponent(c);
-    else deactivateComponent(c, false);  // disabling alone keeps the routines running
+    if (c.enabled_)
+        activateComponent(c);
+    else
+        deactivateComponent(c, false);  // disabling alone keeps the routines running
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -330,8 +335,10 @@ void World::unloadScene(Scene& scene) {
 // Destruction
 
 void World::queueDestroy(Object* object, float delay) {
-    if (delay > 0.0f) timedDestroy_.push_back({Time::timeD() + delay, Ref<Object>(object)});
-    else destroyQueue_.emplace_back(object);
+    if (delay > 0.0f)
+        timedDestroy_.push_back({Time::timeD() + delay, Ref<Object>(object)});
+    else
+        destroyQueue_.emplace_back(object);
 }
 
 void World::flushDestroyed() {
@@ -355,7 +362,8 @@ void World::destroyNow(Object* object) {
         destroyObjectNow(*g);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c)) {
-            Log::ErrorF("Destroying the Transform of '{}' is not allowed; destroy the object", c->gameObject()->path());
+            Log::ErrorF("Destroying the Transform of '{}' is not allowed; destroy the object",
+                        c->gameObject()->path());
             return;
         }
         destroyComponentNow(*c);
@@ -395,9 +403,11 @@ void World::destroyObjectNow(GameObject& g) {
         list.erase(it);
         return true;  // `owned` frees the subtree here; every Ref to it reads null from now on
     };
-    if (g.parent_) take(g.parent_->children_);
-    else if (g.scene_ && take(g.scene_->roots_)) {}
-    else if (g.scene_ == nullptr) Log::ErrorF("Destroy of template '{}' ignored: templates belong to their asset", g.name_);
+    if (g.parent_)
+        take(g.parent_->children_);
+    else if (g.scene_ && take(g.scene_->roots_)) {
+    } else if (g.scene_ == nullptr)
+        Log::ErrorF("Destroy of template '{}' ignored: templates belong to their asset", g.name_);
 }
 
 void World::callOnDestroy(GameObject& g) {

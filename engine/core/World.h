@@ -23,14 +23,14 @@ class Transform;
 class FrameSystem {
 public:
     virtual ~FrameSystem() = default;
-    virtual void onInput() {}           // raise touch, button and gesture events
-    virtual void onFixedStep() {}       // after each FixedUpdate pass: the physics step and contacts
-    virtual void onAfterUpdate() {}     // after Update and the routines resumed by it: normal tweens
-    virtual void onAnimate() {}         // state machines, root motion, animation events, IK
-    virtual void onAfterLateUpdate() {} // late tweens
-    virtual void onRender() {}          // draw the frame
-    virtual void onFrameEnd() {}        // after destruction: pending scene loads take effect here
-    virtual void onReset() {}           // World::reset(): drop every reference into the world
+    virtual void onInput() {}            // raise touch, button and gesture events
+    virtual void onFixedStep() {}        // after each FixedUpdate pass: the physics step and contacts
+    virtual void onAfterUpdate() {}      // after Update and the routines resumed by it: normal tweens
+    virtual void onAnimate() {}          // state machines, root motion, animation events, IK
+    virtual void onAfterLateUpdate() {}  // late tweens
+    virtual void onRender() {}           // draw the frame
+    virtual void onFrameEnd() {}         // after destruction: pending scene loads take effect here
+    virtual void onReset() {}            // World::reset(): drop every reference into the world
 };
 
 class World {
@@ -123,7 +123,10 @@ private:
     bool iterating_ = false;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;
-    struct Timed { double at; Ref<Object> object; };
+    struct Timed {
+        double at;
+        Ref<Object> object;
+    };
     std::vector<Timed> timedDestroy_;
     bool quitting_ = false;
     double renderSeconds_ = 0;

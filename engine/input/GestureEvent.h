@@ -54,7 +54,9 @@ private:
         uint64_t id;
         std::shared_ptr<Listener> fn;
     };
-    void sweep() { std::erase_if(listeners_, [](const Entry& e) { return e.id == 0; }); }
+    void sweep() {
+        std::erase_if(listeners_, [](const Entry& e) { return e.id == 0; });
+    }
 
     std::vector<Entry> listeners_;
     uint64_t nextId_ = 1;

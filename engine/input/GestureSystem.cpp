@@ -42,9 +42,7 @@ void Unlist(std::vector<Ref<T>>& list, const T* item) {
     std::erase_if(list, [&](const Ref<T>& r) { return r.get() == item || !r; });
 }
 
-GameObject* Pick(const GestureSystem::Picker& picker, Vector2 at) {
-    return picker ? picker(at) : nullptr;
-}
+GameObject* Pick(const GestureSystem::Picker& picker, Vector2 at) { return picker ? picker(at) : nullptr; }
 
 // Signed angle from a to b in degrees, in (-180, 180].
 float AngleBetween(Vector2 a, Vector2 b) {
@@ -161,8 +159,8 @@ const GestureSystem::FingerStart* GestureSystem::startOf(int fingerId) const {
 void GestureSystem::track(const std::vector<Touch>& touches) {
     for (const Touch& t : touches) {
         if (t.phase != TouchPhase::Began || startOf(t.fingerId)) continue;
-        starts_.push_back({t.fingerId, t.position, Pick(UiPicker(), t.position),
-                           Pick(ObjectPicker(), t.position)});
+        starts_.push_back(
+            {t.fingerId, t.position, Pick(UiPicker(), t.position), Pick(ObjectPicker(), t.position)});
     }
 }
 
@@ -222,10 +220,10 @@ void GestureSystem::raise(const Gesture& g) {
         r->onGesture.Invoke(r->scaled(g));
     }
     switch (g.kind) {
-    case GestureKind::Swipe: Gestures::onSwipe().Invoke(g); break;
-    case GestureKind::Pinch: Gestures::onPinch().Invoke(g); break;
-    case GestureKind::Twist: Gestures::onTwist().Invoke(g); break;
-    case GestureKind::TwoFingerSwipe: Gestures::onTwoFingerSwipe().Invoke(g); break;
+        case GestureKind::Swipe: Gestures::onSwipe().Invoke(g); break;
+        case GestureKind::Pinch: Gestures::onPinch().Invoke(g); break;
+        case GestureKind::Twist: Gestures::onTwist().Invoke(g); break;
+        case GestureKind::TwoFingerSwipe: Gestures::onTwoFingerSwipe().Invoke(g); break;
     }
 }
 
@@ -273,9 +271,8 @@ void GestureSystem::fingerGestures(const std::vector<Touch>& touches) {
         raise(g);
         g.deltaPinch = 0.0f;
     }
-    const float twist = Vec2::Magnitude(now) > 0.0f && Vec2::Magnitude(before) > 0.0f
-                            ? AngleBetween(before, now)
-                            : 0.0f;
+    const float twist =
+        Vec2::Magnitude(now) > 0.0f && Vec2::Magnitude(before) > 0.0f ? AngleBetween(before, now) : 0.0f;
     if (twist != 0.0f) {
         g.kind = GestureKind::Twist;
         g.deltaTwist = twist;

@@ -20,8 +20,7 @@ bool SameKey(std::string_view a, std::string_view b) {
 }
 
 bool Holds(const std::vector<std::string>& keys, std::string_view name) {
-    return std::any_of(keys.begin(), keys.end(),
-                       [&](const std::string& k) { return SameKey(k, name); });
+    return std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameKey(k, name); });
 }
 
 bool ValidButton(int button) { return button >= 0 && button < 3; }
@@ -30,16 +29,13 @@ bool ValidButton(int button) { return button >= 0 && button < 3; }
 
 Touch Input::GetTouch(int index) {
     if (index < 0 || index >= touchCount()) {
-        Log::ErrorF("Input::GetTouch({}): index out of range (touchCount is {})", index,
-                    touchCount());
+        Log::ErrorF("Input::GetTouch({}): index out of range (touchCount is {})", index, touchCount());
         return Touch{};
     }
     return s_.touches[static_cast<size_t>(index)];
 }
 
-bool Input::GetMouseButton(int button) {
-    return ValidButton(button) && s_.held[static_cast<size_t>(button)];
-}
+bool Input::GetMouseButton(int button) { return ValidButton(button) && s_.held[static_cast<size_t>(button)]; }
 bool Input::GetMouseButtonDown(int button) {
     return ValidButton(button) && s_.pressed[static_cast<size_t>(button)];
 }

@@ -121,72 +121,69 @@ void InputSystem::begin(Finger& f, int id, Vector2 position) {
 void InputSystem::end(Finger& f, Vector2 position, TouchPhase phase) {
     f.touch.position = position;
     f.touch.phase = phase;
-    if (phase == TouchPhase::Ended)
-        lastTap_ = LastTap{position, Time::realtimeD(), f.touch.tapCount};
+    if (phase == TouchPhase::Ended) lastTap_ = LastTap{position, Time::realtimeD(), f.touch.tapCount};
 }
 
 bool InputSystem::apply(const Event& e) {
     auto& s = Input::s_;
     switch (e.kind) {
-    case Kind::FingerDown: {
-        Finger* f = findFinger(e.id);
-        if (f && Ending(f->touch.phase)) return false;
-        if (f) {  // a repeated down of a finger already on the screen is a move
-            f->touch.position = e.position;
+        case Kind::FingerDown: {
+            Finger* f = findFinger(e.id);
+            if (f && Ending(f->touch.phase)) return false;
+            if (f) {  // a repeated down of a finger already on the screen is a move
+                f->touch.position = e.position;
+                return true;
+            }
+            fingers_.emplace_back();
+            begin(fingers_.back(), e.id, e.position);
             return true;
         }
-        fingers_.emplace_back();
-        begin(fingers_.back(), e.id, e.position);
-        return true;
-    }
-    case Kind::FingerMove: {
-        Finger* f = findFinger(e.id);
-        if (f && !Ending(f->touch.phase)) f->touch.position = e.position;
-        return true;
-    }
-    case Kind::FingerUp:
-    case Kind::FingerCancel: {
-        Finger* f = findFinger(e.id);
-        if (!f || Ending(f->touch.phase)) return true;
-        if (f->touch.phase == TouchPhase::Began) return false;
-        if (e.kind == Kind::FingerUp)
-            end(*f, e.position, TouchPhase::Ended);
-        else
-            end(*f, f->touch.position, TouchPhase::Canceled);
-        return true;
-    }
-    case Kind::MouseMove:
-        s.mousePosition = e.position;
-        if (mouseFinger_ && !Ending(mouseFinger_->touch.phase))
-            mouseFinger_->touch.position = e.position;
-        return true;
-    case Kind::MouseButton: {
-        if (e.id < 0 || e.id >= Input::kButtons) return true;
-        const auto b = static_cast<size_t>(e.id);
-        if (s.pressed[b] || s.released[b]) return false;
-        s.mousePosition = e.position;
-        if (mouseFinger_ && !Ending(mouseFinger_->touch.phase))
-            mouseFinger_->touch.position = e.position;
-        if (e.down == s.held[b]) return true;
-        s.held[b] = e.down;
-        (e.down ? s.pressed : s.released)[b] = true;
-        if (b == 0) {
-            if (e.down && !mouseFinger_ && fingers_.empty()) {
-                mouseFinger_ = Finger{};
-                begin(*mouseFinger_, 0, e.position);
-            } else if (!e.down && mouseFinger_) {
-                end(*mouseFinger_, e.position, TouchPhase::Ended);
-            }
+        case Kind::FingerMove: {
+            Finger* f = findFinger(e.id);
+            if (f && !Ending(f->touch.phase)) f->touch.position = e.position;
+            return true;
         }
-        return true;
-    }
-    case Kind::Wheel: s.scrollDelta += e.position; return true;
-    case Kind::Key: return press(s.keysHeld, s.keysPressed, s.keysReleased, e);
-    case Kind::PadButton: return press(s.padHeld, s.padPressed, s.padReleased, e);
-    case Kind::PadAxis:
-        for (size_t i = 0; i < gamepad::kAxes.size(); ++i)
-            if (gamepad::kAxes[i] == e.key) s.padAxes[i] = e.value;
-        return true;
+        case Kind::FingerUp:
+        case Kind::FingerCancel: {
+            Finger* f = findFinger(e.id);
+            if (!f || Ending(f->touch.phase)) return true;
+            if (f->touch.phase == TouchPhase::Began) return false;
+            if (e.kind == Kind::FingerUp)
+                end(*f, e.position, TouchPhase::Ended);
+            else
+                end(*f, f->touch.position, TouchPhase::Canceled);
+            return true;
+        }
+        case Kind::MouseMove:
+            s.mousePosition = e.position;
+            if (mouseFinger_ && !Ending(mouseFinger_->touch.phase)) mouseFinger_->touch.position = e.position;
+            return true;
+        case Kind::MouseButton: {
+            if (e.id < 0 || e.id >= Input::kButtons) return true;
+            const auto b = static_cast<size_t>(e.id);
+            if (s.pressed[b] || s.released[b]) return false;
+            s.mousePosition = e.position;
+            if (mouseFinger_ && !Ending(mouseFinger_->touch.phase)) mouseFinger_->touch.position = e.position;
+            if (e.down == s.held[b]) return true;
+            s.held[b] = e.down;
+            (e.down ? s.pressed : s.released)[b] = true;
+            if (b == 0) {
+                if (e.down && !mouseFinger_ && fingers_.empty()) {
+                    mouseFinger_ = Finger{};
+                    begin(*mouseFinger_, 0, e.position);
+                } else if (!e.down && mouseFinger_) {
+                    end(*mouseFinger_, e.position, TouchPhase::Ended);
+                }
+            }
+            return true;
+        }
+        case Kind::Wheel: s.scrollDelta += e.position; return true;
+        case Kind::Key: return press(s.keysHeld, s.keysPressed, s.keysReleased, e);
+        case Kind::PadButton: return press(s.padHeld, s.padPressed, s.padReleased, e);
+        case Kind::PadAxis:
+            for (size_t i = 0; i < gamepad::kAxes.size(); ++i)
+                if (gamepad::kAxes[i] == e.key) s.padAxes[i] = e.value;
+            return true;
     }
     return true;
 }
@@ -210,10 +207,8 @@ void InputSystem::endFrame() {
     touches.clear();
     auto publish = [&](Finger& f) {
         Touch& t = f.touch;
-        if (t.phase == TouchPhase::Stationary && t.position != f.startOfFrame)
-            t.phase = TouchPhase::Moved;
-        t.deltaPosition =
-            t.phase == TouchPhase::Began ? Vector2{0.0f, 0.0f} : t.position - f.startOfFrame;
+        if (t.phase == TouchPhase::Stationary && t.position != f.startOfFrame) t.phase = TouchPhase::Moved;
+        t.deltaPosition = t.phase == TouchPhase::Began ? Vector2{0.0f, 0.0f} : t.position - f.startOfFrame;
         touches.push_back(t);
     };
     for (auto& f : fingers_) publish(f);

@@ -60,7 +60,7 @@ private:
         int id = 0;  // finger or button
         Vector2 position{0.0f, 0.0f};
         bool down = false;
-        std::string key;  // key or gamepad button name
+        std::string key;     // key or gamepad button name
         float value = 0.0f;  // gamepad axis
     };
     struct Finger {

@@ -15,8 +15,7 @@ bool EarlierTime(const Keyframe& a, const Keyframe& b) { return a.time < b.time;
 
 }  // namespace
 
-std::optional<AnimationCurve> AnimationCurve::FromKeys(std::vector<Keyframe> keys,
-                                                       std::string* error) {
+std::optional<AnimationCurve> AnimationCurve::FromKeys(std::vector<Keyframe> keys, std::string* error) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (!ValidKey(keys[i])) {
             if (error) {

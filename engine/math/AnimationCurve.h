@@ -27,8 +27,7 @@ public:
     // Keys in any order; they are sorted by time, and keys sharing a time keep their order (the
     // value then jumps at that time to the last of them). Times and values must be finite and
     // tangents must not be NaN; otherwise nullopt, and error (if given) names the bad key.
-    static std::optional<AnimationCurve> FromKeys(std::vector<Keyframe> keys,
-                                                  std::string* error = nullptr);
+    static std::optional<AnimationCurve> FromKeys(std::vector<Keyframe> keys, std::string* error = nullptr);
     // A straight line from (t0, v0) to (t1, v1); a single key when t0 == t1. Non-finite
     // arguments give an empty curve.
     static AnimationCurve Linear(float t0, float v0, float t1, float v1);

@@ -41,8 +41,8 @@ void Bounds::Expand(float amount) {
 bool Bounds::Contains(const Vector3& point) const {
     const Vector3 lo = min();
     const Vector3 hi = max();
-    return point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y &&
-           point.z >= lo.z && point.z <= hi.z;
+    return point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y && point.z >= lo.z &&
+           point.z <= hi.z;
 }
 
 Vector3 Bounds::ClosestPoint(const Vector3& point) const {

@@ -49,8 +49,8 @@ std::optional<Color> Color::ParseHex(std::string_view text, std::string* error) 
         if (high < 0 || low < 0) {
             const std::size_t bad = high < 0 ? i : i + 1;
             return Fail(error, text,
-                        std::string("'") + digits[bad] + "' at position " +
-                            std::to_string(bad + 1) + " is not a hex digit");
+                        std::string("'") + digits[bad] + "' at position " + std::to_string(bad + 1) +
+                            " is not a hex digit");
         }
         bytes[i / 2] = static_cast<std::uint8_t>(high * 16 + low);
     }
@@ -68,13 +68,11 @@ std::string Color::toHex() const {
     return out;
 }
 
-Color32 Color32::FromColor(const Color& c) {
-    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-}
+Color32 Color32::FromColor(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
 Color Color32::toColor() const {
-    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
-            static_cast<float>(b) / 255.0f, static_cast<float>(a) / 255.0f};
+    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
+            static_cast<float>(a) / 255.0f};
 }
 
 }  // namespace engine

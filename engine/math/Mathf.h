@@ -20,8 +20,7 @@ inline constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity(
 inline float Abs(float f) { return std::fabs(f); }
 // INT_MIN has no positive counterpart; it saturates to INT_MAX.
 inline int Abs(int v) {
-    return v == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max()
-                                                : (v < 0 ? -v : v);
+    return v == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : (v < 0 ? -v : v);
 }
 inline float Min(float a, float b) { return a < b ? a : b; }
 inline float Max(float a, float b) { return a > b ? a : b; }

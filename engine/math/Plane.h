@@ -11,8 +11,7 @@ namespace engine {
 class Plane {
 public:
     Plane() = default;
-    Plane(const Vector3& normal, float distance)
-        : normal_(Vec3::Normalized(normal)), distance_(distance) {}
+    Plane(const Vector3& normal, float distance) : normal_(Vec3::Normalized(normal)), distance_(distance) {}
     Plane(const Vector3& normal, const Vector3& point)
         : normal_(Vec3::Normalized(normal)), distance_(-Vec3::Dot(normal_, point)) {}
 
@@ -20,9 +19,7 @@ public:
     float distance() const { return distance_; }
 
     // Signed: positive on the side the normal points to.
-    float GetDistanceToPoint(const Vector3& point) const {
-        return Vec3::Dot(normal_, point) + distance_;
-    }
+    float GetDistanceToPoint(const Vector3& point) const { return Vec3::Dot(normal_, point) + distance_; }
     bool GetSide(const Vector3& point) const { return GetDistanceToPoint(point) > 0.0f; }
     Vector3 ClosestPointOnPlane(const Vector3& point) const {
         return point - normal_ * GetDistanceToPoint(point);

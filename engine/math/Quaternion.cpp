@@ -43,9 +43,7 @@ DQuat AxisTurn(double radians, const DVec3& unitAxis) {
     return DQuat(std::cos(half), unitAxis.x * s, unitAxis.y * s, unitAxis.z * s);
 }
 
-bool IsFinite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Degrees in [0, 360). The float rounding of a tiny negative angle plus 360 is 360 itself, which
 // must read as 0.
@@ -131,8 +129,7 @@ Vector3 EulerAngles(const Quaternion& q) {
     // consistent with the roll, so Euler() of the result rebuilds q.
     const double cr = std::cos(roll), sr = std::sin(roll);
     const double yaw = std::atan2(-(cr * r20 - sr * r21), cr * r00 - sr * r01);
-    return {WrapDegrees(pitch * kRad2Deg), WrapDegrees(yaw * kRad2Deg),
-            WrapDegrees(roll * kRad2Deg)};
+    return {WrapDegrees(pitch * kRad2Deg), WrapDegrees(yaw * kRad2Deg), WrapDegrees(roll * kRad2Deg)};
 }
 
 Quaternion AngleAxis(float degrees, const Vector3& axis) {
@@ -224,9 +221,7 @@ Quaternion Inverse(const Quaternion& q) {
     return glm::conjugate(q) / sqrLength;
 }
 
-float Dot(const Quaternion& a, const Quaternion& b) {
-    return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
-}
+float Dot(const Quaternion& a, const Quaternion& b) { return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z; }
 
 Quaternion Normalize(const Quaternion& q) { return ToFloat(NormalizeD(ToDouble(q))); }
 

@@ -60,8 +60,7 @@ int RandomGenerator::RangeFromBits(std::uint32_t bits, int min, int max) {
 Vector2 RandomGenerator::insideUnitCircle() {
     const double radius = std::sqrt(static_cast<double>(value()));
     const double angle = UnitOpen() * kTwoPi;
-    return {static_cast<float>(radius * std::cos(angle)),
-            static_cast<float>(radius * std::sin(angle))};
+    return {static_cast<float>(radius * std::cos(angle)), static_cast<float>(radius * std::sin(angle))};
 }
 
 Vector3 RandomGenerator::onUnitSphere() {
@@ -70,8 +69,7 @@ Vector3 RandomGenerator::onUnitSphere() {
     const double angle = UnitOpen() * kTwoPi;
     const double ring = std::sqrt(std::fmax(0.0, 1.0 - z * z));
     return Vec3::Normalized(Vector3(static_cast<float>(ring * std::cos(angle)),
-                                    static_cast<float>(ring * std::sin(angle)),
-                                    static_cast<float>(z)));
+                                    static_cast<float>(ring * std::sin(angle)), static_cast<float>(z)));
 }
 
 Vector3 RandomGenerator::insideUnitSphere() {

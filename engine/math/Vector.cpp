@@ -39,9 +39,7 @@ Vector3 ClampMagnitude(const Vector3& v, float maxLength) {
 }
 
 Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
-    return LerpUnclamped(a, b, Mathf::Clamp01(t));
-}
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
 Vector3 Slerp(const Vector3& a, const Vector3& b, float t) {
     t = Mathf::Clamp01(t);
@@ -98,9 +96,7 @@ Vector3 Project(const Vector3& v, const Vector3& onNormal) {
     return onNormal * (Dot(v, onNormal) / sqr);
 }
 
-Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) {
-    return v - Project(v, planeNormal);
-}
+Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) { return v - Project(v, planeNormal); }
 
 Vector3 Reflect(const Vector3& direction, const Vector3& normal) {
     return direction - 2.0f * Dot(direction, normal) * normal;
@@ -120,9 +116,7 @@ Vector2 Normalized(const Vector2& v) {
 
 float Distance(const Vector2& a, const Vector2& b) { return Magnitude(a - b); }
 Vector2 LerpUnclamped(const Vector2& a, const Vector2& b, float t) { return a + (b - a) * t; }
-Vector2 Lerp(const Vector2& a, const Vector2& b, float t) {
-    return LerpUnclamped(a, b, Mathf::Clamp01(t));
-}
+Vector2 Lerp(const Vector2& a, const Vector2& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
 Vector2 MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta) {
     const Vector2 delta = target - current;

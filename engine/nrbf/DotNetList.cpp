@@ -16,17 +16,15 @@ std::string DotNetList::ClassName(std::string_view elementType) {
         elementType);
 }
 
-Result<Value> DotNetList::Make(Graph& graph, const Value& items, std::int32_t size,
-                               std::int32_t version) {
+Result<Value> DotNetList::Make(Graph& graph, const Value& items, std::int32_t size, std::int32_t version) {
     if (!items.isArray()) {
         return MakeError(ErrorCode::WrongKind,
                          fmt::format("a list needs an array, not {}", KindName(items.kind())));
     }
     const std::size_t length = items.length().value();
     if (size < 0 || static_cast<std::size_t>(size) > length) {
-        return MakeError(
-            ErrorCode::OutOfRange,
-            fmt::format("list size {} does not fit a backing array of {}", size, length));
+        return MakeError(ErrorCode::OutOfRange,
+                         fmt::format("list size {} does not fit a backing array of {}", size, length));
     }
     auto info = std::make_shared<ClassInfo>();
     if (items.kind() == Kind::StringArray) {
@@ -64,9 +62,8 @@ Result<std::vector<Value>> DotNetList::Items(const Value& list) {
         length = *n;
     }
     if (static_cast<std::size_t>(*size) > length) {
-        return MakeError(
-            ErrorCode::OutOfRange,
-            fmt::format("list _size {} exceeds its backing array of {}", *size, length));
+        return MakeError(ErrorCode::OutOfRange,
+                         fmt::format("list _size {} exceeds its backing array of {}", *size, length));
     }
     std::vector<Value> out;
     out.reserve(static_cast<std::size_t>(*size));

@@ -22,8 +22,7 @@ public:
 
     // A List<T> over `items` (a string, primitive or object array of `graph`); T follows the
     // array: System.String, System.<primitive> or System.Object.
-    static Result<Value> Make(Graph& graph, const Value& items, std::int32_t size,
-                              std::int32_t version = 0);
+    static Result<Value> Make(Graph& graph, const Value& items, std::int32_t size, std::int32_t version = 0);
 
     // Exactly the first _size elements; a negative _size or one past the array is an error.
     static Result<std::vector<Value>> Items(const Value& list);

@@ -49,27 +49,27 @@ enum Record : std::uint8_t {
 
 std::string_view RecordName(std::uint8_t type) {
     switch (type) {
-    case kHeader: return "SerializationHeader";
-    case kClassWithId: return "ClassWithId";
-    case kSystemClassWithMembers: return "SystemClassWithMembers";
-    case kClassWithMembers: return "ClassWithMembers";
-    case kSystemClassWithMembersAndTypes: return "SystemClassWithMembersAndTypes";
-    case kClassWithMembersAndTypes: return "ClassWithMembersAndTypes";
-    case kObjectString: return "BinaryObjectString";
-    case kBinaryArray: return "BinaryArray";
-    case kMemberPrimitiveTyped: return "MemberPrimitiveTyped";
-    case kMemberReference: return "MemberReference";
-    case kObjectNull: return "ObjectNull";
-    case kMessageEnd: return "MessageEnd";
-    case kLibrary: return "BinaryLibrary";
-    case kObjectNullMultiple256: return "ObjectNullMultiple256";
-    case kObjectNullMultiple: return "ObjectNullMultiple";
-    case kArraySinglePrimitive: return "ArraySinglePrimitive";
-    case kArraySingleObject: return "ArraySingleObject";
-    case kArraySingleString: return "ArraySingleString";
-    case kMethodCall: return "BinaryMethodCall";
-    case kMethodReturn: return "BinaryMethodReturn";
-    default: return "?";
+        case kHeader: return "SerializationHeader";
+        case kClassWithId: return "ClassWithId";
+        case kSystemClassWithMembers: return "SystemClassWithMembers";
+        case kClassWithMembers: return "ClassWithMembers";
+        case kSystemClassWithMembersAndTypes: return "SystemClassWithMembersAndTypes";
+        case kClassWithMembersAndTypes: return "ClassWithMembersAndTypes";
+        case kObjectString: return "BinaryObjectString";
+        case kBinaryArray: return "BinaryArray";
+        case kMemberPrimitiveTyped: return "MemberPrimitiveTyped";
+        case kMemberReference: return "MemberReference";
+        case kObjectNull: return "ObjectNull";
+        case kMessageEnd: return "MessageEnd";
+        case kLibrary: return "BinaryLibrary";
+        case kObjectNullMultiple256: return "ObjectNullMultiple256";
+        case kObjectNullMultiple: return "ObjectNullMultiple";
+        case kArraySinglePrimitive: return "ArraySinglePrimitive";
+        case kArraySingleObject: return "ArraySingleObject";
+        case kArraySingleString: return "ArraySingleString";
+        case kMethodCall: return "BinaryMethodCall";
+        case kMethodReturn: return "BinaryMethodReturn";
+        default: return "?";
     }
 }
 
@@ -91,8 +91,7 @@ public:
 
     void need(std::size_t n, std::string_view what) const {
         if (n > left()) {
-            FailAt(pos_, fmt::format("stream ends inside {} ({} bytes needed, {} left)", what, n,
-                                     left()));
+            FailAt(pos_, fmt::format("stream ends inside {} ({} bytes needed, {} left)", what, n, left()));
         }
     }
 
@@ -134,8 +133,7 @@ public:
         for (int i = 0;; ++i) {
             const std::uint8_t b = u8(what);
             if (i == 4 && b > 0x07) {
-                FailAt(at, fmt::format("length prefix of {} is more than 5 bytes or over 2^31-1",
-                                       what));
+                FailAt(at, fmt::format("length prefix of {} is more than 5 bytes or over 2^31-1", what));
             }
             length |= std::uint32_t{b & 0x7Fu} << (7 * i);
             if ((b & 0x80) == 0) break;
@@ -231,14 +229,14 @@ private:
 
     [[noreturn]] void rejectRecord(std::uint8_t type, std::size_t at, std::string_view where) {
         if (type == kMethodCall || type == kMethodReturn) {
-            Cursor::FailAt(at, fmt::format("record type 0x{:02X} ({}) is not supported", type,
-                                           RecordName(type)));
+            Cursor::FailAt(at,
+                           fmt::format("record type 0x{:02X} ({}) is not supported", type, RecordName(type)));
         }
         if (RecordName(type) == "?") {
             Cursor::FailAt(at, fmt::format("record type 0x{:02X} is not an MS-NRBF record", type));
         }
-        Cursor::FailAt(at, fmt::format("record type 0x{:02X} ({}) cannot stand {}", type,
-                                       RecordName(type), where));
+        Cursor::FailAt(
+            at, fmt::format("record type 0x{:02X} ({}) cannot stand {}", type, RecordName(type), where));
     }
 
     void readLibrary(std::size_t at) {
@@ -264,8 +262,8 @@ private:
 
     void spendElements(std::size_t n, std::size_t at) {
         if (n > options_.maxArrayElements - elements_) {
-            Cursor::FailAt(at, fmt::format("arrays hold more than {} elements in all",
-                                           options_.maxArrayElements));
+            Cursor::FailAt(
+                at, fmt::format("arrays hold more than {} elements in all", options_.maxArrayElements));
         }
         elements_ += n;
     }
@@ -290,39 +288,33 @@ private:
         const std::size_t at = in_.offset();
         const std::string_view what = PrimitiveName(type);
         switch (type) {
-        case PrimitiveType::Boolean: {
-            const std::uint8_t b = in_.u8(what);
-            if (b > 1) Cursor::FailAt(at, fmt::format("Boolean byte {} is neither 0 nor 1", b));
-            return Value::Boolean(b == 1);
-        }
-        case PrimitiveType::Byte: return Value::Byte(in_.u8(what));
-        case PrimitiveType::SByte: return Value::SByte(static_cast<std::int8_t>(in_.u8(what)));
-        case PrimitiveType::Int16:
-            return Value::Int16(static_cast<std::int16_t>(in_.little(2, what)));
-        case PrimitiveType::UInt16:
-            return Value::UInt16(static_cast<std::uint16_t>(in_.little(2, what)));
-        case PrimitiveType::Int32: return Value::Int32(in_.i32(what));
-        case PrimitiveType::UInt32:
-            return Value::UInt32(static_cast<std::uint32_t>(in_.little(4, what)));
-        case PrimitiveType::Int64:
-            return Value::Int64(static_cast<std::int64_t>(in_.little(8, what)));
-        case PrimitiveType::UInt64: return Value::UInt64(in_.little(8, what));
-        case PrimitiveType::Single:
-            return Value::Single(
-                std::bit_cast<float>(static_cast<std::uint32_t>(in_.little(4, what))));
-        case PrimitiveType::Double:
-            return Value::Double(std::bit_cast<double>(in_.little(8, what)));
-        case PrimitiveType::TimeSpan:
-            return Value::TimeSpan(static_cast<std::int64_t>(in_.little(8, what)));
-        case PrimitiveType::DateTime: return Value::DateTime(in_.little(8, what));
-        case PrimitiveType::Decimal: return Value::Decimal(in_.string("Decimal"));
-        case PrimitiveType::Char: {
-            const std::size_t length = Utf8::LengthFromLead(peekLead(what));
-            if (length == 0) Cursor::FailAt(at, "Char is not valid UTF-8");
-            auto decoded = Utf8::DecodeStrict(in_.raw(length, what));
-            if (!decoded) Cursor::FailAt(at, "Char is not valid UTF-8");
-            return Value::Char(decoded->codePoint);
-        }
+            case PrimitiveType::Boolean: {
+                const std::uint8_t b = in_.u8(what);
+                if (b > 1) Cursor::FailAt(at, fmt::format("Boolean byte {} is neither 0 nor 1", b));
+                return Value::Boolean(b == 1);
+            }
+            case PrimitiveType::Byte: return Value::Byte(in_.u8(what));
+            case PrimitiveType::SByte: return Value::SByte(static_cast<std::int8_t>(in_.u8(what)));
+            case PrimitiveType::Int16: return Value::Int16(static_cast<std::int16_t>(in_.little(2, what)));
+            case PrimitiveType::UInt16: return Value::UInt16(static_cast<std::uint16_t>(in_.little(2, what)));
+            case PrimitiveType::Int32: return Value::Int32(in_.i32(what));
+            case PrimitiveType::UInt32: return Value::UInt32(static_cast<std::uint32_t>(in_.little(4, what)));
+            case PrimitiveType::Int64: return Value::Int64(static_cast<std::int64_t>(in_.little(8, what)));
+            case PrimitiveType::UInt64: return Value::UInt64(in_.little(8, what));
+            case PrimitiveType::Single:
+                return Value::Single(std::bit_cast<float>(static_cast<std::uint32_t>(in_.little(4, what))));
+            case PrimitiveType::Double: return Value::Double(std::bit_cast<double>(in_.little(8, what)));
+            case PrimitiveType::TimeSpan:
+                return Value::TimeSpan(static_cast<std::int64_t>(in_.little(8, what)));
+            case PrimitiveType::DateTime: return Value::DateTime(in_.little(8, what));
+            case PrimitiveType::Decimal: return Value::Decimal(in_.string("Decimal"));
+            case PrimitiveType::Char: {
+                const std::size_t length = Utf8::LengthFromLead(peekLead(what));
+                if (length == 0) Cursor::FailAt(at, "Char is not valid UTF-8");
+                auto decoded = Utf8::DecodeStrict(in_.raw(length, what));
+                if (!decoded) Cursor::FailAt(at, "Char is not valid UTF-8");
+                return Value::Char(decoded->codePoint);
+            }
         }
         Cursor::FailAt(at, "unknown primitive type");
     }
@@ -342,8 +334,8 @@ private:
         const std::size_t count = in_.count("member count");
         // Every member costs at least one byte for its name.
         if (count > in_.left()) {
-            Cursor::FailAt(countAt, fmt::format("member count {} exceeds the {} bytes left", count,
-                                                in_.left()));
+            Cursor::FailAt(countAt,
+                           fmt::format("member count {} exceeds the {} bytes left", count, in_.left()));
         }
         info->members.resize(count);
         for (MemberInfo& m : info->members) m.name = in_.string("member name");
@@ -355,17 +347,16 @@ private:
         for (std::size_t i = 0; i < info.members.size(); ++i) {
             MemberInfo& m = info.members[i];
             switch (m.type) {
-            case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray: m.primitive = primitiveType("member type"); break;
-            case BinaryType::SystemClass: m.className = in_.string("member class name"); break;
-            case BinaryType::Class: {
-                m.className = in_.string("member class name");
-                const std::size_t at = in_.offset();
-                libraryUses_.push_back(
-                    {&info, static_cast<int>(i), in_.i32("member library id"), at});
-                break;
-            }
-            default: break;
+                case BinaryType::Primitive:
+                case BinaryType::PrimitiveArray: m.primitive = primitiveType("member type"); break;
+                case BinaryType::SystemClass: m.className = in_.string("member class name"); break;
+                case BinaryType::Class: {
+                    m.className = in_.string("member class name");
+                    const std::size_t at = in_.offset();
+                    libraryUses_.push_back({&info, static_cast<int>(i), in_.i32("member library id"), at});
+                    break;
+                }
+                default: break;
             }
         }
     }
@@ -380,55 +371,55 @@ private:
             Cursor::FailAt(at, fmt::format("objects nested deeper than {} levels", maxDepth_));
         }
         switch (type) {
-        case kClassWithId: {
-            const std::int32_t id = in_.i32("object id");
-            const std::size_t metaAt = in_.offset();
-            const std::int32_t metadataId = in_.i32("metadata id");
-            auto meta = metadata_.find(metadataId);
-            if (meta == metadata_.end()) {
-                Cursor::FailAt(metaAt, fmt::format("ClassWithId names metadata id {}, which no "
-                                                   "earlier class record defines",
-                                                   metadataId));
+            case kClassWithId: {
+                const std::int32_t id = in_.i32("object id");
+                const std::size_t metaAt = in_.offset();
+                const std::int32_t metadataId = in_.i32("metadata id");
+                auto meta = metadata_.find(metadataId);
+                if (meta == metadata_.end()) {
+                    Cursor::FailAt(metaAt, fmt::format("ClassWithId names metadata id {}, which no "
+                                                       "earlier class record defines",
+                                                       metadataId));
+                }
+                auto info = meta->second;
+                return classObject(id, std::move(info), at, depth);
             }
-            auto info = meta->second;
-            return classObject(id, std::move(info), at, depth);
-        }
-        case kSystemClassWithMembers:
-        case kClassWithMembers:
-        case kSystemClassWithMembersAndTypes:
-        case kClassWithMembersAndTypes: {
-            auto [id, info] = classHead();
-            const bool typed =
-                type == kSystemClassWithMembersAndTypes || type == kClassWithMembersAndTypes;
-            if (typed) memberTypes(*info);  // untyped members stay Object: each value is a record
-            if (type == kClassWithMembers || type == kClassWithMembersAndTypes) {
-                classLibrary(*info);
+            case kSystemClassWithMembers:
+            case kClassWithMembers:
+            case kSystemClassWithMembersAndTypes:
+            case kClassWithMembersAndTypes: {
+                auto [id, info] = classHead();
+                const bool typed =
+                    type == kSystemClassWithMembersAndTypes || type == kClassWithMembersAndTypes;
+                if (typed) memberTypes(*info);  // untyped members stay Object: each value is a record
+                if (type == kClassWithMembers || type == kClassWithMembersAndTypes) {
+                    classLibrary(*info);
+                }
+                return classObject(id, std::move(info), at, depth);
             }
-            return classObject(id, std::move(info), at, depth);
-        }
-        case kObjectString: {
-            const std::int32_t id = in_.i32("object id");
-            Node* node = newNode(Kind::String, id, at);
-            node->text = in_.string("string");
-            return node;
-        }
-        case kArraySinglePrimitive: {
-            const std::int32_t id = in_.i32("object id");
-            const std::size_t lengthAt = in_.offset();
-            const std::size_t length = in_.count("array length");
-            const PrimitiveType element = primitiveType("array element type");
-            return primitiveArray(id, length, element, at, lengthAt);
-        }
-        case kArraySingleObject:
-        case kArraySingleString: {
-            const std::int32_t id = in_.i32("object id");
-            const std::size_t lengthAt = in_.offset();
-            const std::size_t length = in_.count("array length");
-            const bool strings = type == kArraySingleString;
-            return recordArray(id, length, strings, at, lengthAt, depth);
-        }
-        case kBinaryArray: return binaryArray(at, depth);
-        default: rejectRecord(type, at, "here");
+            case kObjectString: {
+                const std::int32_t id = in_.i32("object id");
+                Node* node = newNode(Kind::String, id, at);
+                node->text = in_.string("string");
+                return node;
+            }
+            case kArraySinglePrimitive: {
+                const std::int32_t id = in_.i32("object id");
+                const std::size_t lengthAt = in_.offset();
+                const std::size_t length = in_.count("array length");
+                const PrimitiveType element = primitiveType("array element type");
+                return primitiveArray(id, length, element, at, lengthAt);
+            }
+            case kArraySingleObject:
+            case kArraySingleString: {
+                const std::int32_t id = in_.i32("object id");
+                const std::size_t lengthAt = in_.offset();
+                const std::size_t length = in_.count("array length");
+                const bool strings = type == kArraySingleString;
+                return recordArray(id, length, strings, at, lengthAt, depth);
+            }
+            case kBinaryArray: return binaryArray(at, depth);
+            default: rejectRecord(type, at, "here");
         }
     }
 
@@ -460,9 +451,8 @@ private:
                          std::size_t lengthAt) {
         const std::size_t size = std::max<std::size_t>(WireSize(element), 1);
         if (length > in_.left() / size) {
-            Cursor::FailAt(lengthAt,
-                           fmt::format("array of {} {} needs {} bytes, only {} left", length,
-                                       PrimitiveName(element), length * size, in_.left()));
+            Cursor::FailAt(lengthAt, fmt::format("array of {} {} needs {} bytes, only {} left", length,
+                                                 PrimitiveName(element), length * size, in_.left()));
         }
         spendElements(length, lengthAt);
         Node* node = newNode(Kind::PrimitiveArray, id, at);
@@ -472,8 +462,8 @@ private:
         return node;
     }
 
-    Node* recordArray(std::int32_t id, std::size_t length, bool strings, std::size_t at,
-                      std::size_t lengthAt, int depth) {
+    Node* recordArray(std::int32_t id, std::size_t length, bool strings, std::size_t at, std::size_t lengthAt,
+                      int depth) {
         spendElements(length, lengthAt);
         Node* node = newNode(strings ? Kind::StringArray : Kind::ObjectArray, id, at);
         const Context context = strings ? Context::StringElement : Context::ObjectElement;
@@ -512,24 +502,23 @@ private:
             const std::size_t boundAt = in_.offset();
             const std::int32_t bound = in_.i32("array lower bound");
             if (bound != 0) {
-                Cursor::FailAt(boundAt,
-                               fmt::format("arrays with lower bound {} are not supported", bound));
+                Cursor::FailAt(boundAt, fmt::format("arrays with lower bound {} are not supported", bound));
             }
         }
         const BinaryType element = binaryType("array element type");
         switch (element) {
-        case BinaryType::Primitive:
-            return primitiveArray(id, length, primitiveType("array element type"), at, lengthAt);
-        case BinaryType::PrimitiveArray: primitiveType("array element type"); break;
-        case BinaryType::SystemClass: in_.string("array element class name"); break;
-        case BinaryType::Class: {
-            in_.string("array element class name");
-            const std::size_t libAt = in_.offset();
-            const std::int32_t library = in_.i32("array element library id");
-            libraryChecks_.push_back({library, libAt});
-            break;
-        }
-        default: break;
+            case BinaryType::Primitive:
+                return primitiveArray(id, length, primitiveType("array element type"), at, lengthAt);
+            case BinaryType::PrimitiveArray: primitiveType("array element type"); break;
+            case BinaryType::SystemClass: in_.string("array element class name"); break;
+            case BinaryType::Class: {
+                in_.string("array element class name");
+                const std::size_t libAt = in_.offset();
+                const std::int32_t library = in_.i32("array element library id");
+                libraryChecks_.push_back({library, libAt});
+                break;
+            }
+            default: break;
         }
         return recordArray(id, length, element == BinaryType::String, at, lengthAt, depth);
     }
@@ -540,28 +529,28 @@ private:
             const std::uint8_t type = in_.u8("record type");
             const bool inArray = context != Context::Member;
             switch (type) {
-            case kLibrary: readLibrary(at); continue;
-            case kObjectNull: return Slot{Value(), inArray ? 1u : 0u};
-            case kObjectNullMultiple256:
-            case kObjectNullMultiple: {
-                if (!inArray) rejectRecord(type, at, "as a member value");
-                const std::size_t count =
-                    type == kObjectNullMultiple256 ? in_.u8("null count") : in_.count("null count");
-                if (count == 0) Cursor::FailAt(at, "a run of 0 nulls");
-                return Slot{Value(), count};
-            }
-            case kMemberReference: {
-                const std::int32_t id = in_.i32("reference id");
-                references_.push_back({owner, index, id, at});
-                return Slot{};
-            }
-            case kMemberPrimitiveTyped: {
-                if (context == Context::StringElement) {
-                    rejectRecord(type, at, "in a string array");
+                case kLibrary: readLibrary(at); continue;
+                case kObjectNull: return Slot{Value(), inArray ? 1u : 0u};
+                case kObjectNullMultiple256:
+                case kObjectNullMultiple: {
+                    if (!inArray) rejectRecord(type, at, "as a member value");
+                    const std::size_t count =
+                        type == kObjectNullMultiple256 ? in_.u8("null count") : in_.count("null count");
+                    if (count == 0) Cursor::FailAt(at, "a run of 0 nulls");
+                    return Slot{Value(), count};
                 }
-                return Slot{primitive(primitiveType("primitive type")), 0};
-            }
-            default: break;
+                case kMemberReference: {
+                    const std::int32_t id = in_.i32("reference id");
+                    references_.push_back({owner, index, id, at});
+                    return Slot{};
+                }
+                case kMemberPrimitiveTyped: {
+                    if (context == Context::StringElement) {
+                        rejectRecord(type, at, "in a string array");
+                    }
+                    return Slot{primitive(primitiveType("primitive type")), 0};
+                }
+                default: break;
             }
             if (!IsObjectRecord(type)) rejectRecord(type, at, "inside an object");
             if (context == Context::StringElement && type != kObjectString) {
@@ -588,8 +577,7 @@ private:
         auto find = [&](std::int32_t id, std::size_t offset) -> const std::string& {
             auto library = libraries_.find(id);
             if (library == libraries_.end()) {
-                Cursor::FailAt(offset,
-                               fmt::format("library id {}, which the stream never defines", id));
+                Cursor::FailAt(offset, fmt::format("library id {}, which the stream never defines", id));
             }
             return library->second;
         };
@@ -612,16 +600,15 @@ private:
                 for (std::size_t i = 0; i < node.slots.size(); ++i) {
                     Status fits = CheckMemberValue(node.classInfo->members[i], node.slots[i]);
                     if (!fits) {
-                        Cursor::FailAt(c.offset,
-                                       fmt::format("object id {} ({}): {}", c.id,
-                                                   node.classInfo->name, fits.error().message));
+                        Cursor::FailAt(c.offset, fmt::format("object id {} ({}): {}", c.id,
+                                                             node.classInfo->name, fits.error().message));
                     }
                 }
             } else if (node.kind == Kind::StringArray) {
                 for (const Value& v : node.slots) {
                     if (!v.isNull() && !v.isString()) {
-                        Cursor::FailAt(c.offset, fmt::format("string array id {} holds a {}", c.id,
-                                                             KindName(v.kind())));
+                        Cursor::FailAt(
+                            c.offset, fmt::format("string array id {} holds a {}", c.id, KindName(v.kind())));
                     }
                 }
             }
@@ -655,8 +642,7 @@ Result<Value> Read(std::span<const std::uint8_t> bytes, const ReaderOptions& opt
         Parser parser(bytes, options);
         return parser.run();
     } catch (const Failure& failure) {
-        return MakeError(ErrorCode::Malformed,
-                         fmt::format("offset {}: {}", failure.offset, failure.message));
+        return MakeError(ErrorCode::Malformed, fmt::format("offset {}: {}", failure.offset, failure.message));
     }
 }
 

@@ -63,8 +63,7 @@ public:
 
 private:
     void check() const {
-        if (!ok())
-            throw std::logic_error("nrbf::Result has no value: " + std::get<1>(data_).message);
+        if (!ok()) throw std::logic_error("nrbf::Result has no value: " + std::get<1>(data_).message);
     }
     std::variant<T, Error> data_;
 };
@@ -89,8 +88,6 @@ private:
 
 using Status = Result<void>;
 
-inline Error MakeError(ErrorCode code, std::string message) {
-    return Error{code, std::move(message)};
-}
+inline Error MakeError(ErrorCode code, std::string message) { return Error{code, std::move(message)}; }
 
 }  // namespace engine::nrbf

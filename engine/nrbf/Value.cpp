@@ -41,33 +41,31 @@ Value Value::Decimal(std::string text) {
 
 Value Value::Zero(PrimitiveType type) {
     switch (type) {
-    case PrimitiveType::Boolean: return Boolean(false);
-    case PrimitiveType::Byte: return Byte(0);
-    case PrimitiveType::Char: return Char(0);
-    case PrimitiveType::Decimal: return Decimal("0");
-    case PrimitiveType::Double: return Double(0.0);
-    case PrimitiveType::Int16: return Int16(0);
-    case PrimitiveType::Int32: return Int32(0);
-    case PrimitiveType::Int64: return Int64(0);
-    case PrimitiveType::SByte: return SByte(0);
-    case PrimitiveType::Single: return Single(0.0f);
-    case PrimitiveType::TimeSpan: return TimeSpan(0);
-    case PrimitiveType::DateTime: return DateTime(0);
-    case PrimitiveType::UInt16: return UInt16(0);
-    case PrimitiveType::UInt32: return UInt32(0);
-    case PrimitiveType::UInt64: return UInt64(0);
+        case PrimitiveType::Boolean: return Boolean(false);
+        case PrimitiveType::Byte: return Byte(0);
+        case PrimitiveType::Char: return Char(0);
+        case PrimitiveType::Decimal: return Decimal("0");
+        case PrimitiveType::Double: return Double(0.0);
+        case PrimitiveType::Int16: return Int16(0);
+        case PrimitiveType::Int32: return Int32(0);
+        case PrimitiveType::Int64: return Int64(0);
+        case PrimitiveType::SByte: return SByte(0);
+        case PrimitiveType::Single: return Single(0.0f);
+        case PrimitiveType::TimeSpan: return TimeSpan(0);
+        case PrimitiveType::DateTime: return DateTime(0);
+        case PrimitiveType::UInt16: return UInt16(0);
+        case PrimitiveType::UInt32: return UInt32(0);
+        case PrimitiveType::UInt64: return UInt64(0);
     }
     return Value();
 }
 
 bool Value::isArray() const {
-    return kind_ == Kind::StringArray || kind_ == Kind::PrimitiveArray ||
-           kind_ == Kind::ObjectArray;
+    return kind_ == Kind::StringArray || kind_ == Kind::PrimitiveArray || kind_ == Kind::ObjectArray;
 }
 
 Error Value::wrongKind(std::string_view wanted) const {
-    return MakeError(ErrorCode::WrongKind,
-                     fmt::format("expected {}, found {}", wanted, KindName(kind_)));
+    return MakeError(ErrorCode::WrongKind, fmt::format("expected {}, found {}", wanted, KindName(kind_)));
 }
 
 template <class T>
@@ -110,9 +108,7 @@ Result<std::string> Value::asString() const {
     return node_->text;
 }
 
-const ClassInfo* Value::classInfo() const {
-    return kind_ == Kind::Class ? node_->classInfo.get() : nullptr;
-}
+const ClassInfo* Value::classInfo() const { return kind_ == Kind::Class ? node_->classInfo.get() : nullptr; }
 
 Result<std::string> Value::className() const {
     if (kind_ != Kind::Class) return wrongKind("Class");
@@ -135,8 +131,8 @@ Result<Value> Value::member(std::string_view name) const {
     if (kind_ != Kind::Class) return wrongKind("Class");
     const int index = node_->classInfo->indexOf(name);
     if (index < 0) {
-        return MakeError(ErrorCode::NoSuchMember, fmt::format("class {} has no member \"{}\"",
-                                                              node_->classInfo->name, name));
+        return MakeError(ErrorCode::NoSuchMember,
+                         fmt::format("class {} has no member \"{}\"", node_->classInfo->name, name));
     }
     return member(static_cast<std::size_t>(index));
 }
@@ -153,9 +149,8 @@ Status Value::setMember(std::size_t index, const Value& value) {
     if (kind_ != Kind::Class) return wrongKind("Class");
     const ClassInfo& info = *node_->classInfo;
     if (index >= info.members.size()) {
-        return MakeError(ErrorCode::OutOfRange,
-                         fmt::format("member index {} is past the {} members of {}", index,
-                                     info.members.size(), info.name));
+        return MakeError(ErrorCode::OutOfRange, fmt::format("member index {} is past the {} members of {}",
+                                                            index, info.members.size(), info.name));
     }
     if (Status fits = CheckMemberValue(info.members[index], value); !fits) return fits;
     return store(node_->slots, index, value);
@@ -165,8 +160,8 @@ Status Value::setMember(std::string_view name, const Value& value) {
     if (kind_ != Kind::Class) return wrongKind("Class");
     const int index = node_->classInfo->indexOf(name);
     if (index < 0) {
-        return MakeError(ErrorCode::NoSuchMember, fmt::format("class {} has no member \"{}\"",
-                                                              node_->classInfo->name, name));
+        return MakeError(ErrorCode::NoSuchMember,
+                         fmt::format("class {} has no member \"{}\"", node_->classInfo->name, name));
     }
     return setMember(static_cast<std::size_t>(index), value);
 }
@@ -184,9 +179,8 @@ std::optional<PrimitiveType> Value::elementType() const {
 Result<Value> Value::element(std::size_t index) const {
     if (!isArray()) return wrongKind("an array");
     if (index >= node_->slots.size()) {
-        return MakeError(
-            ErrorCode::OutOfRange,
-            fmt::format("index {} is past the end of an array of {}", index, node_->slots.size()));
+        return MakeError(ErrorCode::OutOfRange, fmt::format("index {} is past the end of an array of {}",
+                                                            index, node_->slots.size()));
     }
     Value out = node_->slots[index];
     if (out.node_) out.graph_ = graph_;
@@ -196,9 +190,8 @@ Result<Value> Value::element(std::size_t index) const {
 Status Value::setElement(std::size_t index, const Value& value) {
     if (!isArray()) return wrongKind("an array");
     if (index >= node_->slots.size()) {
-        return MakeError(
-            ErrorCode::OutOfRange,
-            fmt::format("index {} is past the end of an array of {}", index, node_->slots.size()));
+        return MakeError(ErrorCode::OutOfRange, fmt::format("index {} is past the end of an array of {}",
+                                                            index, node_->slots.size()));
     }
     bool fits = true;
     std::string wanted;
@@ -210,9 +203,8 @@ Status Value::setElement(std::size_t index, const Value& value) {
         wanted = PrimitiveName(node_->elementType);
     }
     if (!fits) {
-        return MakeError(ErrorCode::WrongKind,
-                         fmt::format("an element of {} must be {}, not {}", KindName(kind_), wanted,
-                                     KindName(value.kind())));
+        return MakeError(ErrorCode::WrongKind, fmt::format("an element of {} must be {}, not {}",
+                                                           KindName(kind_), wanted, KindName(value.kind())));
     }
     return store(node_->slots, index, value);
 }

@@ -98,8 +98,8 @@ private:
     Error wrongKind(std::string_view wanted) const;
     Status store(std::vector<Value>& slots, std::size_t index, const Value& value) const;
 
-    using Data = std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, char32_t,
-                              std::string>;
+    using Data =
+        std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, char32_t, std::string>;
     Kind kind_ = Kind::Null;
     Data data_;
     Node* node_ = nullptr;

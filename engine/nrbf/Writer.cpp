@@ -90,33 +90,32 @@ private:
     void object(const Node& node) {
         const std::int32_t id = ids_.at(&node);
         switch (node.kind) {
-        case Kind::String:
-            u8(0x06);
-            i32(id);
-            string(node.text, fmt::format("string id {}", id));
-            return;
-        case Kind::Class: classObject(node, id); return;
-        case Kind::PrimitiveArray:
-            u8(0x0F);
-            i32(id);
-            i32(length(node));
-            u8(static_cast<std::uint8_t>(node.elementType));
-            for (const Value& v : node.slots) primitive(v, node.elementType);
-            return;
-        case Kind::StringArray:
-        case Kind::ObjectArray:
-            u8(node.kind == Kind::StringArray ? 0x11 : 0x10);
-            i32(id);
-            i32(length(node));
-            elements(node);
-            return;
-        default: throw Invalid{"a node of no object kind"};
+            case Kind::String:
+                u8(0x06);
+                i32(id);
+                string(node.text, fmt::format("string id {}", id));
+                return;
+            case Kind::Class: classObject(node, id); return;
+            case Kind::PrimitiveArray:
+                u8(0x0F);
+                i32(id);
+                i32(length(node));
+                u8(static_cast<std::uint8_t>(node.elementType));
+                for (const Value& v : node.slots) primitive(v, node.elementType);
+                return;
+            case Kind::StringArray:
+            case Kind::ObjectArray:
+                u8(node.kind == Kind::StringArray ? 0x11 : 0x10);
+                i32(id);
+                i32(length(node));
+                elements(node);
+                return;
+            default: throw Invalid{"a node of no object kind"};
         }
     }
 
     static std::int32_t length(const Node& node) {
-        if (node.slots.size() >
-            static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        if (node.slots.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
             throw Invalid{"an array longer than 2^31-1 elements"};
         }
         return static_cast<std::int32_t>(node.slots.size());
@@ -165,14 +164,14 @@ private:
         for (const MemberInfo& m : info.members) u8(static_cast<std::uint8_t>(m.type));
         for (const MemberInfo& m : info.members) {
             switch (m.type) {
-            case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray: u8(static_cast<std::uint8_t>(m.primitive)); break;
-            case BinaryType::SystemClass: string(m.className, "a member class name"); break;
-            case BinaryType::Class:
-                string(m.className, "a member class name");
-                i32(libraries_.at(m.libraryName));
-                break;
-            default: break;
+                case BinaryType::Primitive:
+                case BinaryType::PrimitiveArray: u8(static_cast<std::uint8_t>(m.primitive)); break;
+                case BinaryType::SystemClass: string(m.className, "a member class name"); break;
+                case BinaryType::Class:
+                    string(m.className, "a member class name");
+                    i32(libraries_.at(m.libraryName));
+                    break;
+                default: break;
             }
         }
         if (!info.isSystem()) i32(libraryId);
@@ -238,45 +237,36 @@ private:
 
     void primitive(const Value& v, PrimitiveType type) {
         if (v.kind() != KindOf(type)) {
-            throw Invalid{
-                fmt::format("a {} slot holds {}", PrimitiveName(type), KindName(v.kind()))};
+            throw Invalid{fmt::format("a {} slot holds {}", PrimitiveName(type), KindName(v.kind()))};
         }
         switch (type) {
-        case PrimitiveType::Boolean: u8(v.asBool().value() ? 1 : 0); return;
-        case PrimitiveType::Byte: u8(v.asByte().value()); return;
-        case PrimitiveType::SByte: u8(static_cast<std::uint8_t>(v.asSByte().value())); return;
-        case PrimitiveType::Int16:
-            little(static_cast<std::uint16_t>(v.asInt16().value()), 2);
-            return;
-        case PrimitiveType::UInt16: little(v.asUInt16().value(), 2); return;
-        case PrimitiveType::Int32: i32(v.asInt32().value()); return;
-        case PrimitiveType::UInt32: little(v.asUInt32().value(), 4); return;
-        case PrimitiveType::Int64:
-            little(static_cast<std::uint64_t>(v.asInt64().value()), 8);
-            return;
-        case PrimitiveType::UInt64: little(v.asUInt64().value(), 8); return;
-        case PrimitiveType::Single:
-            little(std::bit_cast<std::uint32_t>(v.asSingle().value()), 4);
-            return;
-        case PrimitiveType::Double:
-            little(std::bit_cast<std::uint64_t>(v.asDouble().value()), 8);
-            return;
-        case PrimitiveType::TimeSpan:
-            little(static_cast<std::uint64_t>(v.asTimeSpan().value()), 8);
-            return;
-        case PrimitiveType::DateTime: little(v.asDateTime().value(), 8); return;
-        case PrimitiveType::Decimal: string(v.asDecimal().value(), "a Decimal"); return;
-        case PrimitiveType::Char: {
-            const char32_t c = v.asChar().value();
-            if (!Utf8::IsScalarValue(c)) {
-                throw Invalid{fmt::format("Char U+{:04X} is not a Unicode scalar value",
-                                          static_cast<std::uint32_t>(c))};
+            case PrimitiveType::Boolean: u8(v.asBool().value() ? 1 : 0); return;
+            case PrimitiveType::Byte: u8(v.asByte().value()); return;
+            case PrimitiveType::SByte: u8(static_cast<std::uint8_t>(v.asSByte().value())); return;
+            case PrimitiveType::Int16: little(static_cast<std::uint16_t>(v.asInt16().value()), 2); return;
+            case PrimitiveType::UInt16: little(v.asUInt16().value(), 2); return;
+            case PrimitiveType::Int32: i32(v.asInt32().value()); return;
+            case PrimitiveType::UInt32: little(v.asUInt32().value(), 4); return;
+            case PrimitiveType::Int64: little(static_cast<std::uint64_t>(v.asInt64().value()), 8); return;
+            case PrimitiveType::UInt64: little(v.asUInt64().value(), 8); return;
+            case PrimitiveType::Single: little(std::bit_cast<std::uint32_t>(v.asSingle().value()), 4); return;
+            case PrimitiveType::Double: little(std::bit_cast<std::uint64_t>(v.asDouble().value()), 8); return;
+            case PrimitiveType::TimeSpan:
+                little(static_cast<std::uint64_t>(v.asTimeSpan().value()), 8);
+                return;
+            case PrimitiveType::DateTime: little(v.asDateTime().value(), 8); return;
+            case PrimitiveType::Decimal: string(v.asDecimal().value(), "a Decimal"); return;
+            case PrimitiveType::Char: {
+                const char32_t c = v.asChar().value();
+                if (!Utf8::IsScalarValue(c)) {
+                    throw Invalid{fmt::format("Char U+{:04X} is not a Unicode scalar value",
+                                              static_cast<std::uint32_t>(c))};
+                }
+                std::string bytes;
+                Utf8::Append(c, bytes);
+                out_.insert(out_.end(), bytes.begin(), bytes.end());
+                return;
             }
-            std::string bytes;
-            Utf8::Append(c, bytes);
-            out_.insert(out_.end(), bytes.begin(), bytes.end());
-            return;
-        }
         }
     }
 

@@ -10,8 +10,8 @@ namespace engine {
 
 void BoxCollider::setSize(const Vector3& size) {
     if (!(size.x >= 0 && size.y >= 0 && size.z >= 0)) {
-        Log::ErrorF("BoxCollider on '{}': size ({}, {}, {}) has a negative or invalid component",
-                    name(), size.x, size.y, size.z);
+        Log::ErrorF("BoxCollider on '{}': size ({}, {}, {}) has a negative or invalid component", name(),
+                    size.x, size.y, size.z);
         return;
     }
     size_ = size;

@@ -13,8 +13,8 @@ Vector2 xy(const Vector3& v) { return {v.x, v.y}; }
 
 void BoxCollider2D::setSize(const Vector2& size) {
     if (!(size.x >= 0 && size.y >= 0)) {
-        Log::ErrorF("BoxCollider2D on '{}': size ({}, {}) has a negative or invalid component",
-                    name(), size.x, size.y);
+        Log::ErrorF("BoxCollider2D on '{}': size ({}, {}) has a negative or invalid component", name(),
+                    size.x, size.y);
         return;
     }
     size_ = size;
@@ -24,8 +24,9 @@ void BoxCollider2D::worldShape(std::vector<Vector2>& corners, Vector2& centre, f
     const Transform* t = transform();
     Vector2 h = size_ * 0.5f;
     Vector2 o = offset();
-    corners = {xy(t->TransformPoint({o.x - h.x, o.y - h.y, 0})), xy(t->TransformPoint({o.x + h.x, o.y - h.y, 0})),
-               xy(t->TransformPoint({o.x + h.x, o.y + h.y, 0})), xy(t->TransformPoint({o.x - h.x, o.y + h.y, 0}))};
+    corners = {
+        xy(t->TransformPoint({o.x - h.x, o.y - h.y, 0})), xy(t->TransformPoint({o.x + h.x, o.y - h.y, 0})),
+        xy(t->TransformPoint({o.x + h.x, o.y + h.y, 0})), xy(t->TransformPoint({o.x - h.x, o.y + h.y, 0}))};
     centre = xy(t->TransformPoint({o.x, o.y, 0}));
     radius = 0;
 }

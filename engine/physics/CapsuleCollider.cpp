@@ -29,8 +29,7 @@ void CapsuleCollider::setHeight(float height) {
 
 void CapsuleCollider::setDirection(int direction) {
     if (direction < 0 || direction > 2) {
-        Log::ErrorF("CapsuleCollider on '{}': direction {} is not 0 (x), 1 (y) or 2 (z)", name(),
-                    direction);
+        Log::ErrorF("CapsuleCollider on '{}': direction {} is not 0 (x), 1 (y) or 2 (z)", name(), direction);
         return;
     }
     direction_ = direction;

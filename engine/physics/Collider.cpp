@@ -76,8 +76,7 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
     probe.setWorldTransform(bt::pose(pos, rot));
     btCollisionWorld::ClosestRayResultCallback result(from, to);
     btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
-    btCollisionWorld::rayTestSingle(fromT, toT, &probe, shape.get(), probe.getWorldTransform(),
-                                    result);
+    btCollisionWorld::rayTestSingle(fromT, toT, &probe, shape.get(), probe.getWorldTransform(), result);
     if (!result.hasHit()) return false;
     hit.point = bt::vec(result.m_hitPointWorld);
     hit.normal = Vec3::Normalized(bt::vec(result.m_hitNormalWorld));

@@ -73,11 +73,11 @@ private:
 
     // --- owned and managed by PhysicsWorld ---
     bool registered_ = false;
-    bool moved_ = false;          // scenery that was moved through its Transform
-    Rigidbody* body_ = nullptr;   // the body whose compound holds this collider
+    bool moved_ = false;         // scenery that was moved through its Transform
+    Rigidbody* body_ = nullptr;  // the body whose compound holds this collider
     Rigidbody* attached_ = nullptr;
     int childIndex_ = -1;
-    size_t slot_ = 0;  // index in the world's list
+    size_t slot_ = 0;            // index in the world's list
     size_t standaloneSlot_ = 0;  // index in the world's list of separate objects, while inWorld_
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // when not part of a compound

@@ -18,8 +18,16 @@ bool separatedAlongEdges(const std::vector<Vector2>& a, const std::vector<Vector
         Vector2 n{-e.y, e.x};
         if (Vec2::SqrMagnitude(n) == 0) continue;
         float minA = 1e30f, maxA = -1e30f, minB = 1e30f, maxB = -1e30f;
-        for (const Vector2& p : a) { float d = Vec2::Dot(p, n); minA = std::min(minA, d); maxA = std::max(maxA, d); }
-        for (const Vector2& p : b) { float d = Vec2::Dot(p, n); minB = std::min(minB, d); maxB = std::max(maxB, d); }
+        for (const Vector2& p : a) {
+            float d = Vec2::Dot(p, n);
+            minA = std::min(minA, d);
+            maxA = std::max(maxA, d);
+        }
+        for (const Vector2& p : b) {
+            float d = Vec2::Dot(p, n);
+            minB = std::min(minB, d);
+            maxB = std::max(maxB, d);
+        }
         if (maxA < minB || maxB < minA) return true;
     }
     return false;

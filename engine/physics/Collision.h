@@ -17,7 +17,7 @@ class Transform;
 struct ContactPoint {
     Vector3 point{0, 0, 0};
     Vector3 normal{0, 0, 0};  // points from the other collider towards the receiver
-    float separation = 0;      // negative while penetrating
+    float separation = 0;     // negative while penetrating
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };

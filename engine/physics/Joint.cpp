@@ -47,8 +47,7 @@ Joint::Joint() = default;
 
 Joint::~Joint() { release(); }
 
-void Joint::SetConeTwist(Rigidbody* connected, const Vector3& axis, float swing1, float swing2,
-                         float twist) {
+void Joint::SetConeTwist(Rigidbody* connected, const Vector3& axis, float swing1, float swing2, float twist) {
     release();
     kind_ = JointKind::ConeTwist;
     connected_ = connected;
@@ -75,8 +74,10 @@ void Joint::FixedUpdate() {
     Rigidbody* a = own_.get();
     Rigidbody* b = connected_.get();
     bool usable = a && b && a->isActiveAndEnabled() && b->isActiveAndEnabled();
-    if (constraint_ && !usable) release();
-    else if (!constraint_ && usable) build();
+    if (constraint_ && !usable)
+        release();
+    else if (!constraint_ && usable)
+        build();
 }
 
 void Joint::OnDisable() { release(); }
@@ -97,9 +98,8 @@ void Joint::build() {
     Vector3 dir = Vec3::Normalized(axis_);
     if (dir == Vec3::Zero()) dir = {1, 0, 0};
     // Bullet twists a cone about the frame's x axis and turns a hinge about its z axis.
-    Quaternion basis = Quat::FromToRotation(kind_ == JointKind::Hinge ? Vector3{0, 0, 1}
-                                                                      : Vector3{1, 0, 0},
-                                            dir);
+    Quaternion basis =
+        Quat::FromToRotation(kind_ == JointKind::Hinge ? Vector3{0, 0, 1} : Vector3{1, 0, 0}, dir);
     btTransform frameA = bt::pose({0, 0, 0}, basis);
     btTransform worldA = bt::pose(ta->position(), ta->rotation()) * frameA;
     btTransform frameB = bt::pose(tb->position(), tb->rotation()).inverse() * worldA;

@@ -40,8 +40,7 @@ public:
     float highAngle() const { return high_; }
 
     // Each setter rebuilds the constraint at the bodies' current poses.
-    void SetConeTwist(Rigidbody* connected, const Vector3& axis, float swing1, float swing2,
-                      float twist);
+    void SetConeTwist(Rigidbody* connected, const Vector3& axis, float swing1, float swing2, float twist);
     void SetHinge(Rigidbody* connected, const Vector3& axis, float low, float high);
 
     // True while Bullet holds the constraint.

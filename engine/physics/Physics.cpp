@@ -35,9 +35,7 @@ struct Filter {
     }
 };
 
-int childIndexOf(const btCollisionWorld::LocalShapeInfo* info) {
-    return info ? info->m_triangleIndex : -1;
-}
+int childIndexOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
 
 // Direction normalised and length clamped; false (with an error logged) for unusable input.
 bool prepare(const char* query, const Vector3& origin, const Vector3& direction, float maxDistance,
@@ -46,8 +44,8 @@ bool prepare(const char* query, const Vector3& origin, const Vector3& direction,
                   std::isfinite(direction.x) && std::isfinite(direction.y) && std::isfinite(direction.z);
     unit = finite ? Vec3::Normalized(direction) : Vec3::Zero();
     if (Vec3::SqrMagnitude(unit) == 0) {
-        Log::ErrorF("Physics::{}: direction ({}, {}, {}) or origin is zero or not finite", query,
-                    direction.x, direction.y, direction.z);
+        Log::ErrorF("Physics::{}: direction ({}, {}, {}) or origin is zero or not finite", query, direction.x,
+                    direction.y, direction.z);
         return false;
     }
     if (std::isnan(maxDistance) || maxDistance <= 0) return false;
@@ -70,7 +68,8 @@ bool clipToWorld(PhysicsWorld& w, const Vector3& origin, const Vector3& unit, fl
     btVector3 lo, hi;
     w.bulletWorld().getBroadphase()->getBroadphaseAabb(lo, hi);
     for (int axis = 0; axis < 3; ++axis) {
-        float o = origin[axis], d = unit[axis], a = static_cast<float>(lo[axis]), b = static_cast<float>(hi[axis]);
+        float o = origin[axis], d = unit[axis], a = static_cast<float>(lo[axis]),
+              b = static_cast<float>(hi[axis]);
         if (d == 0) {
             if (o < a || o > b) return false;
             continue;
@@ -124,8 +123,9 @@ struct AllRay : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         Collider* c = PhysicsWorld::colliderOf(r.m_collisionObject, childIndexOf(r.m_localShapeInfo));
         if (!filter.accepts(c)) return m_closestHitFraction;
-        btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorld
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         btVector3 p = from.lerp(to, r.m_hitFraction);
         hits.add(c, bt::vec(p), Vec3::Normalized(bt::vec(n)), r.m_hitFraction * length);
         m_collisionObject = r.m_collisionObject;
@@ -143,8 +143,9 @@ struct AllSweep : btCollisionWorld::ConvexResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         Collider* c = PhysicsWorld::colliderOf(r.m_hitCollisionObject, childIndexOf(r.m_localShapeInfo));
         if (!filter.accepts(c) || (skip && skip->count(c))) return m_closestHitFraction;
-        btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorld
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // Bullet names it local, but the hit point of a convex sweep is in world space.
         hits.add(c, bt::vec(r.m_hitPointLocal), Vec3::Normalized(bt::vec(n)), r.m_hitFraction * length);
         return m_closestHitFraction;
@@ -176,8 +177,8 @@ void Physics::SyncTransforms() { PhysicsWorld::instance().syncTransforms(true); 
 Vector3 Physics::gravity() { return PhysicsWorld::instance().gravity(); }
 void Physics::setGravity(const Vector3& g) { PhysicsWorld::instance().setGravity(g); }
 
-bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                      float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                      uint32_t layerMask, QueryTriggerInteraction triggers) {
     Vector3 unit;
     float length;
     if (!prepare("Raycast", origin, direction, maxDistance, unit, length)) return false;
@@ -200,7 +201,8 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
         ClosestRay cb(from, to, filter);
         w.bulletWorld().rayTest(from, to, cb);
         if (cb.hasHit() && cb.collider) {
-            fill(hit, cb.collider, bt::vec(cb.m_hitPointWorld), Vec3::Normalized(bt::vec(cb.m_hitNormalWorld)),
+            fill(hit, cb.collider, bt::vec(cb.m_hitPointWorld),
+                 Vec3::Normalized(bt::vec(cb.m_hitNormalWorld)),
                  near + cb.m_closestHitFraction * (far - near));
             return true;
         }
@@ -233,9 +235,9 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, u
     return RaycastAll(ray.origin(), ray.direction(), maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radius,
-                                               const Vector3& direction, float maxDistance,
-                                               uint32_t layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                                               float maxDistance, uint32_t layerMask,
+                                               QueryTriggerInteraction triggers) {
     Vector3 unit;
     float length;
     if (!prepare("SphereCastAll", origin, direction, maxDistance, unit, length)) return {};

@@ -50,8 +50,8 @@ public:
     // A sphere swept along the ray. A collider the sphere already overlaps at the start is
     // reported with distance 0, point (0, 0, 0) and normal -direction.
     static std::vector<RaycastHit> SphereCastAll(
-        const Vector3& origin, float radius, const Vector3& direction,
-        float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
+        const Vector3& origin, float radius, const Vector3& direction, float maxDistance = kInfinity,
+        uint32_t layerMask = kDefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     static std::vector<RaycastHit> SphereCastAll(
         const Ray& ray, float radius, float maxDistance = kInfinity,

@@ -71,8 +71,10 @@ void Physics2D::step() {
             for (auto& r : targets) {
                 if (!r || !other) continue;
                 auto* l = dynamic_cast<ContactListener*>(r.get());
-                if (e.enter) l->OnTriggerEnter2D(*other);
-                else l->OnTriggerExit2D(*other);
+                if (e.enter)
+                    l->OnTriggerEnter2D(*other);
+                else
+                    l->OnTriggerExit2D(*other);
             }
             if (g && other) {
                 Collider2D* o = other.get();

@@ -24,12 +24,12 @@ constexpr int kOwnerBody = 2;
 
 // Broadphase groups. The masks encode most of the contact rules: scenery that never moved pairs
 // only with dynamic bodies and moving triggers, so thousands of static colliders cost nothing.
-constexpr int kStatic = 1 << 6;         // scenery, never moved
-constexpr int kMoved = 1 << 7;          // scenery moved through its Transform
+constexpr int kStatic = 1 << 6;  // scenery, never moved
+constexpr int kMoved = 1 << 7;   // scenery moved through its Transform
 constexpr int kDynamic = 1 << 8;
 constexpr int kKinematic = 1 << 9;
-constexpr int kTriggerStill = 1 << 10;  // trigger without body that never moved
-constexpr int kTriggerMoving = 1 << 11; // trigger on a body, or moved
+constexpr int kTriggerStill = 1 << 10;   // trigger without body that never moved
+constexpr int kTriggerMoving = 1 << 11;  // trigger on a body, or moved
 constexpr int kNone = 0;
 
 int maskOf(int group) {
@@ -39,8 +39,7 @@ int maskOf(int group) {
         case kDynamic: return kStatic | kMoved | kDynamic | kKinematic | kTriggerStill | kTriggerMoving;
         case kKinematic: return kDynamic | kTriggerStill | kTriggerMoving;
         case kTriggerStill: return kMoved | kDynamic | kKinematic | kTriggerMoving;
-        case kTriggerMoving:
-            return kStatic | kMoved | kDynamic | kKinematic | kTriggerStill | kTriggerMoving;
+        case kTriggerMoving: return kStatic | kMoved | kDynamic | kKinematic | kTriggerStill | kTriggerMoving;
         default: return kNone;
     }
 }
@@ -78,8 +77,8 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get());
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get());
     world_->setGravity(btVector3(0, -9.81f, 0));
     // Bounds are refreshed only for what moved (see syncCollider), not for all scenery per step.
     world_->setForceUpdateAllAabbs(false);
@@ -99,8 +98,7 @@ void PhysicsWorld::setGravity(const Vector3& g) {
 
 Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childIndex) {
     if (!object) return nullptr;
-    if (object->getUserIndex() == kOwnerCollider)
-        return static_cast<Collider*>(object->getUserPointer());
+    if (object->getUserIndex() == kOwnerCollider) return static_cast<Collider*>(object->getUserPointer());
     if (object->getUserIndex() != kOwnerBody) return nullptr;
     auto* body = static_cast<Rigidbody*>(object->getUserPointer());
     const auto& list = body->colliders_;
@@ -563,8 +561,7 @@ void PhysicsWorld::collectContacts() {
     auto qualifies = [](const PairKey& k) {
         Collider* a = k.first;
         Collider* b = k.second;
-        if (a->isTrigger() || b->isTrigger())
-            return a->attached_ || a->moved_ || b->attached_ || b->moved_;
+        if (a->isTrigger() || b->isTrigger()) return a->attached_ || a->moved_ || b->attached_ || b->moved_;
         return isDynamic(a->attached_) || isDynamic(b->attached_);
     };
     auto velocityOf = [](const Rigidbody* b) {
@@ -659,13 +656,17 @@ void PhysicsWorld::deliver() {
                         break;
                     case Event::TriggerEnter: {
                         Collider* o = other.get();
-                        notify(g, [&](ContactListener& l) { if (other) l.OnTriggerEnter(*other); });
+                        notify(g, [&](ContactListener& l) {
+                            if (other) l.OnTriggerEnter(*other);
+                        });
                         if (g && other) g->SendMessage("OnTriggerEnter", o);
                         break;
                     }
                     case Event::TriggerExit: {
                         Collider* o = other.get();
-                        notify(g, [&](ContactListener& l) { if (other) l.OnTriggerExit(*other); });
+                        notify(g, [&](ContactListener& l) {
+                            if (other) l.OnTriggerExit(*other);
+                        });
                         if (g && other) g->SendMessage("OnTriggerExit", o);
                         break;
                     }

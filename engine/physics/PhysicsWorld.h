@@ -100,7 +100,7 @@ private:
 
     std::vector<Collider*> colliders_;
     std::vector<Collider*> standalone_;  // the colliders in Bullet as objects of their own
-    uint64_t syncedAt_ = 0;  // Transform change counter at the last sync
+    uint64_t syncedAt_ = 0;              // Transform change counter at the last sync
     std::vector<Transform*> changedScratch_;
     std::vector<Rigidbody*> bodies_;
 

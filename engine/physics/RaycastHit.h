@@ -13,8 +13,8 @@ struct RaycastHit {
     Vector3 normal{0, 0, 0};
     float distance = 0;
     Collider* collider = nullptr;
-    Transform* transform = nullptr;   // the collider's transform
-    Rigidbody* rigidbody = nullptr;   // the body the collider belongs to, if any
+    Transform* transform = nullptr;  // the collider's transform
+    Rigidbody* rigidbody = nullptr;  // the body the collider belongs to, if any
 };
 
 }  // namespace engine

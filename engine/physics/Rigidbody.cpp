@@ -141,11 +141,11 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     body_->activate(true);
 }
 
-void Rigidbody::AddExplosionForce(float force, const Vector3& position, float radius,
-                                  float upwardsModifier, ForceMode mode) {
+void Rigidbody::AddExplosionForce(float force, const Vector3& position, float radius, float upwardsModifier,
+                                  ForceMode mode) {
     if (!std::isfinite(force) || !finite(position) || !(radius >= 0) || !std::isfinite(upwardsModifier)) {
-        Log::ErrorF("Rigidbody on '{}': AddExplosionForce with force {}, radius {}: invalid input",
-                    name(), force, radius);
+        Log::ErrorF("Rigidbody on '{}': AddExplosionForce with force {}, radius {}: invalid input", name(),
+                    force, radius);
         return;
     }
     Vector3 centre = position - Vector3(0, upwardsModifier, 0);
@@ -161,13 +161,9 @@ void Rigidbody::AddExplosionForce(float force, const Vector3& position, float ra
     AddForce(dir * (force * falloff), mode);
 }
 
-void Rigidbody::MovePosition(const Vector3& position) {
-    transform()->setPosition(position);
-}
+void Rigidbody::MovePosition(const Vector3& position) { transform()->setPosition(position); }
 
-void Rigidbody::MoveRotation(const Quaternion& rotation) {
-    transform()->setRotation(rotation);
-}
+void Rigidbody::MoveRotation(const Quaternion& rotation) { transform()->setRotation(rotation); }
 
 bool Rigidbody::IsSleeping() const {
     int s = body_->getActivationState();

@@ -68,8 +68,8 @@ public:
     // A push away from `position` along the line to the body's position, scaled by
     // 1 - distance / radius (nothing at or beyond the radius; radius 0 means no falloff).
     // upwardsModifier lowers the centre by that much, which tilts the push upwards.
-    void AddExplosionForce(float force, const Vector3& position, float radius,
-                           float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
+    void AddExplosionForce(float force, const Vector3& position, float radius, float upwardsModifier = 0.0f,
+                           ForceMode mode = ForceMode::Force);
 
     // Sets the pose through the Transform; on a kinematic body the next step turns the move into
     // a velocity, so dynamic bodies in the way get pushed.

@@ -17,9 +17,9 @@ namespace {
 
 constexpr int kMaxWindowSide = 16384;
 
-const char* const kEngineFlags[] = {"--help", "--headless", "--scene", "--data-dir", "--frames", "--dt", "--seed",
-                                    "--input", "--dump", "--screenshot", "--screenshot-frame", "--window",
-                                    "--safe-area"};
+const char* const kEngineFlags[] = {
+    "--help",  "--headless", "--scene",      "--data-dir",         "--frames", "--dt",       "--seed",
+    "--input", "--dump",     "--screenshot", "--screenshot-frame", "--window", "--safe-area"};
 
 struct Failure {
     std::string message;
@@ -63,13 +63,13 @@ std::array<float, 4> Insets(const std::string& flag, const std::string& value) {
         const size_t end = value.find(',', start);
         const bool last = i + 1 == v.size();
         if (last != (end == std::string::npos))
-            throw Failure{fmt::format("{}: {} is not TOP,BOTTOM,LEFT,RIGHT (like 88,34,0,0)",
-                                      flag, QuoteExcerpt(value))};
+            throw Failure{fmt::format("{}: {} is not TOP,BOTTOM,LEFT,RIGHT (like 88,34,0,0)", flag,
+                                      QuoteExcerpt(value))};
         const std::string part = value.substr(start, last ? std::string::npos : end - start);
         auto n = ParseNumber<float>(part);
         if (!n || !std::isfinite(*n) || *n < 0.0f || *n > static_cast<float>(kMaxWindowSide))
-            throw Failure{fmt::format("{}: {} is not a pixel count 0..{}", flag, QuoteExcerpt(part),
-                                      kMaxWindowSide)};
+            throw Failure{
+                fmt::format("{}: {} is not a pixel count 0..{}", flag, QuoteExcerpt(part), kMaxWindowSide)};
         v[i] = *n;
         start = end + 1;
     }
@@ -130,8 +130,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<App
 
             auto value = [&]() -> std::string {
                 if (inlineValue) {
-                    if (inlineValue->empty())
-                        throw Failure{fmt::format("{}: the value is empty", flag)};
+                    if (inlineValue->empty()) throw Failure{fmt::format("{}: the value is empty", flag)};
                     return *inlineValue;
                 }
                 if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
@@ -161,15 +160,12 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<App
             } else if (flag == "--dt") {
                 std::string v = value();
                 auto dt = ParseNumber<double>(v);
-                if (!dt || !std::isfinite(*dt))
-                    throw Failure{fmt::format("--dt: \"{}\" is not a number", v)};
+                if (!dt || !std::isfinite(*dt)) throw Failure{fmt::format("--dt: \"{}\" is not a number", v)};
                 if (*dt <= 0.0 || *dt > 1.0)
-                    throw Failure{
-                        fmt::format("--dt: must be more than 0 and at most 1 second, not {}", v)};
+                    throw Failure{fmt::format("--dt: must be more than 0 and at most 1 second, not {}", v)};
                 o.dt = *dt;
             } else if (flag == "--seed") {
-                o.seed = static_cast<uint32_t>(
-                    Count(flag, value(), std::numeric_limits<uint32_t>::max()));
+                o.seed = static_cast<uint32_t>(Count(flag, value(), std::numeric_limits<uint32_t>::max()));
             } else if (flag == "--input") {
                 o.inputScript = value();
             } else if (flag == "--dump") {

@@ -152,8 +152,7 @@ void WriteDump(const std::string& file) {
     if (ec) {
         std::error_code ignored;
         std::filesystem::remove(temp, ignored);
-        throw RunFailure{
-            fmt::format("--dump: cannot move {} to {}: {}", temp.string(), file, ec.message())};
+        throw RunFailure{fmt::format("--dump: cannot move {} to {}: {}", temp.string(), file, ec.message())};
     }
 }
 
@@ -224,8 +223,7 @@ int RunOrThrow(const AppOptions& o) {
         world.RunFrame(backend->beginFrame());
         const Clock::time_point ran = Clock::now();
         if (!o.screenshotFile.empty() && frame == shotFrame) {
-            if (auto why = Screenshots()(o.screenshotFile))
-                throw RunFailure{"--screenshot: " + *why};
+            if (auto why = Screenshots()(o.screenshotFile)) throw RunFailure{"--screenshot: " + *why};
             shotTaken = true;
         }
         const Clock::time_point swap = Clock::now();
@@ -233,24 +231,23 @@ int RunOrThrow(const AppOptions& o) {
         if (hooks.wantsFrames()) {
             const double render =
                 world.lastRenderSeconds() + std::chrono::duration<double>(Clock::now() - swap).count();
-            hooks.frame(std::chrono::duration<double>(ran - start).count() - world.lastRenderSeconds(), render);
+            hooks.frame(std::chrono::duration<double>(ran - start).count() - world.lastRenderSeconds(),
+                        render);
         }
     }
 
     world.quit();  // does nothing when the game already quit
     if (!o.dumpFile.empty()) WriteDump(o.dumpFile);
     if (!o.screenshotFile.empty() && !shotTaken)
-        throw RunFailure{fmt::format("--screenshot: frame {} was never reached (ran {} frames)",
-                                     shotFrame, frame)};
+        throw RunFailure{
+            fmt::format("--screenshot: frame {} was never reached (ran {} frames)", shotFrame, frame)};
     Log::MessageF("ran {} frames", frame);
     return 0;
 }
 
 }  // namespace
 
-void Application::setWindowBackendFactory(BackendFactory factory) {
-    WindowFactory() = std::move(factory);
-}
+void Application::setWindowBackendFactory(BackendFactory factory) { WindowFactory() = std::move(factory); }
 void Application::setScreenshotTaker(ScreenshotTaker taker) { Screenshots() = std::move(taker); }
 const AppOptions& Application::options() { return Current(); }
 InputFeed* Application::inputFeed() { return CurrentFeed(); }

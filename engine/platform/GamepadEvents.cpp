@@ -93,8 +93,7 @@ bool GamepadEvents::Handle(const SDL_Event& e, InputFeed& feed) {
             if (gamepad::IsAxis(name)) feed.gamepadAxis(name, AxisValue(e.caxis.value));
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 

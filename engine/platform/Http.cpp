@@ -10,7 +10,9 @@ Http::Transport& transport() {
     static Http::Transport t;
     return t;
 }
-bool IsWebUrl(const std::string& url) { return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0; }
+bool IsWebUrl(const std::string& url) {
+    return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+}
 }  // namespace
 
 void Http::Get(const HttpRequest& request, Callback done) {

@@ -11,18 +11,18 @@
 namespace engine {
 
 struct HttpRequest {
-    std::string url;                 // http:// or https:// only
+    std::string url;  // http:// or https:// only
     double connectTimeoutSeconds = 5.0;
     double totalTimeoutSeconds = 10.0;
-    size_t maxBytes = 1u << 20;      // a longer answer is a failure
-    bool noCache = true;             // no cache read, no cache store
+    size_t maxBytes = 1u << 20;  // a longer answer is a failure
+    bool noCache = true;         // no cache read, no cache store
 };
 
 struct HttpResult {
-    bool ok = false;         // transport succeeded and the status is 2xx
+    bool ok = false;  // transport succeeded and the status is 2xx
     bool cancelled = false;
-    int status = 0;          // HTTP status, 0 when none arrived
-    std::string error;       // why it failed (transport or status), empty when ok
+    int status = 0;     // HTTP status, 0 when none arrived
+    std::string error;  // why it failed (transport or status), empty when ok
     std::string body;
 };
 

@@ -41,24 +41,25 @@ const TypeEntry kTypes[] = {
 
 std::string_view KindOf(const json& v) {
     switch (v.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a boolean";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    case json::value_t::number_float: return "a fractional number";
-    default: return "a number";
+        case json::value_t::null: return "null";
+        case json::value_t::boolean: return "a boolean";
+        case json::value_t::string: return "a string";
+        case json::value_t::array: return "an array";
+        case json::value_t::object: return "an object";
+        case json::value_t::number_float: return "a fractional number";
+        default: return "a number";
     }
 }
 
 // The names the desktop window reports (lower case), so a script key is one a player can press.
 bool IsKeyName(std::string_view name) {
     static const std::string_view kNamed[] = {
-        "space", "escape", "return", "tab", "backspace", "delete", "insert", "home", "end", "page up",
-        "page down", "up", "down", "left", "right", "left shift", "right shift", "left ctrl", "right ctrl",
-        "left alt", "right alt", "left gui", "right gui", "caps lock", "keypad enter", "keypad +",
-        "keypad -", "keypad *", "keypad /", "keypad .", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9",
-        "f10", "f11", "f12"};
+        "space",    "escape",     "return",      "tab",          "backspace",  "delete",   "insert",
+        "home",     "end",        "page up",     "page down",    "up",         "down",     "left",
+        "right",    "left shift", "right shift", "left ctrl",    "right ctrl", "left alt", "right alt",
+        "left gui", "right gui",  "caps lock",   "keypad enter", "keypad +",   "keypad -", "keypad *",
+        "keypad /", "keypad .",   "f1",          "f2",           "f3",         "f4",       "f5",
+        "f6",       "f7",         "f8",          "f9",           "f10",        "f11",      "f12"};
     if (name.size() == 1) {
         const unsigned char c = static_cast<unsigned char>(name[0]);
         return c > 0x20 && c < 0x7F && !(c >= 'A' && c <= 'Z');
@@ -119,12 +120,10 @@ public:
                 fail(field, fmt::format("must be between {} and {}, not {}", min, max, u));
             return static_cast<int64_t>(u);
         }
-        if (!v.is_number_integer())
-            fail(field, fmt::format("must be a whole number, not {}", KindOf(v)));
+        if (!v.is_number_integer()) fail(field, fmt::format("must be a whole number, not {}", KindOf(v)));
         auto i = v.get<int64_t>();
         if (i < 0 && min == 0) fail(field, fmt::format("must not be negative, not {}", i));
-        if (i < min || i > max)
-            fail(field, fmt::format("must be between {} and {}, not {}", min, max, i));
+        if (i < min || i > max) fail(field, fmt::format("must be between {} and {}, not {}", min, max, i));
         return i;
     }
 
@@ -138,17 +137,14 @@ public:
                 static_cast<float>(number(fmt::format("{}[1]", field), v[1]))};
     }
 
-    Vector2 xy() const {
-        return {static_cast<float>(number("x")), static_cast<float>(number("y"))};
-    }
+    Vector2 xy() const { return {static_cast<float>(number("x")), static_cast<float>(number("y"))}; }
 
     std::string text(std::string_view field, size_t maxLength) const {
         const json& v = need(field);
         if (!v.is_string()) fail(field, fmt::format("must be a string, not {}", KindOf(v)));
         const auto& s = v.get_ref<const std::string&>();
         if (s.empty()) fail(field, "is empty");
-        if (s.size() > maxLength)
-            fail(field, fmt::format("is longer than {} characters", maxLength));
+        if (s.size() > maxLength) fail(field, fmt::format("is longer than {} characters", maxLength));
         return s;
     }
 
@@ -158,8 +154,7 @@ public:
     }
 
     template <class E>
-    E choice(std::string_view field,
-             std::initializer_list<std::pair<std::string_view, E>> options) const {
+    E choice(std::string_view field, std::initializer_list<std::pair<std::string_view, E>> options) const {
         std::string s = text(field, 32);
         std::string allowed;
         for (const auto& [name, value] : options) {
@@ -181,17 +176,15 @@ InputScript::Event ReadEvent(const std::string& file, size_t index, const json& 
     if (!object.is_object()) r.fail("", fmt::format("must be an object, not {}", KindOf(object)));
 
     const json& typeValue = r.need("type");
-    if (!typeValue.is_string())
-        r.fail("type", fmt::format("must be a string, not {}", KindOf(typeValue)));
+    if (!typeValue.is_string()) r.fail("type", fmt::format("must be a string, not {}", KindOf(typeValue)));
     const auto& typeName = typeValue.get_ref<const std::string&>();
     const TypeEntry* entry = nullptr;
     for (const auto& t : kTypes)
         if (t.name == typeName) entry = &t;
     if (!entry)
-        r.fail("type",
-               fmt::format(
-                   "unknown event type \"{}\" (known: tap, touch, drag, pinch, key, tapUI, aim, wheel, mouse, gamepad)",
-                   typeName));
+        r.fail("type", fmt::format("unknown event type \"{}\" (known: tap, touch, drag, pinch, key, tapUI, "
+                                   "aim, wheel, mouse, gamepad)",
+                                   typeName));
 
     for (const auto& [field, value] : object.items()) {
         if (field == "type" || field == "frame" || field == "time" || field == "comment") continue;
@@ -218,109 +211,112 @@ InputScript::Event ReadEvent(const std::string& file, size_t index, const json& 
 
     using A = InputScript::Action;
     switch (e.type) {
-    case InputScript::Type::Tap:
-        e.point = r.xy();
-        e.finger = r.finger();
-        break;
-    case InputScript::Type::Touch:
-        e.action = r.choice<A>("phase", {{"down", A::Down}, {"move", A::Move}, {"up", A::Up}});
-        e.finger = r.finger();
-        e.point = r.xy();
-        break;
-    case InputScript::Type::Drag:
-        e.finger = r.finger();
-        e.from = r.point("from");
-        e.to = r.point("to");
-        e.frames = static_cast<int>(r.whole("frames", 1, InputScript::kMaxDuration));
-        break;
-    case InputScript::Type::Pinch: {
-        e.point = r.point("center");
-        double from = r.number("from"), to = r.number("to");
-        if (from < 0) r.fail("from", "a distance must not be negative");
-        if (to < 0) r.fail("to", "a distance must not be negative");
-        e.fromDistance = static_cast<float>(from);
-        e.toDistance = static_cast<float>(to);
-        e.frames = static_cast<int>(r.whole("frames", 1, InputScript::kMaxDuration));
-        if (r.has("move")) e.move = r.point("move");
-        if (r.has("turn")) {
-            double turn = r.number("turn");
-            if (std::abs(turn) > InputScript::kMaxTurn)
-                r.fail("turn", fmt::format("must be within +-{} degrees", InputScript::kMaxTurn));
-            e.turn = static_cast<float>(turn);
-        }
-        if (r.has("fingers")) {
-            const json& f = object["fingers"];
-            if (!f.is_array() || f.size() != 2)
-                r.fail("fingers", "must be an array of two finger numbers");
-            for (size_t k = 0; k < 2; ++k) {
-                if (!f[k].is_number_integer() || f[k].get<int64_t>() < 0 ||
-                    f[k].get<int64_t>() > InputScript::kMaxFinger)
-                    r.fail(fmt::format("fingers[{}]", k),
-                           fmt::format("must be a finger number 0..{}", InputScript::kMaxFinger));
+        case InputScript::Type::Tap:
+            e.point = r.xy();
+            e.finger = r.finger();
+            break;
+        case InputScript::Type::Touch:
+            e.action = r.choice<A>("phase", {{"down", A::Down}, {"move", A::Move}, {"up", A::Up}});
+            e.finger = r.finger();
+            e.point = r.xy();
+            break;
+        case InputScript::Type::Drag:
+            e.finger = r.finger();
+            e.from = r.point("from");
+            e.to = r.point("to");
+            e.frames = static_cast<int>(r.whole("frames", 1, InputScript::kMaxDuration));
+            break;
+        case InputScript::Type::Pinch: {
+            e.point = r.point("center");
+            double from = r.number("from"), to = r.number("to");
+            if (from < 0) r.fail("from", "a distance must not be negative");
+            if (to < 0) r.fail("to", "a distance must not be negative");
+            e.fromDistance = static_cast<float>(from);
+            e.toDistance = static_cast<float>(to);
+            e.frames = static_cast<int>(r.whole("frames", 1, InputScript::kMaxDuration));
+            if (r.has("move")) e.move = r.point("move");
+            if (r.has("turn")) {
+                double turn = r.number("turn");
+                if (std::abs(turn) > InputScript::kMaxTurn)
+                    r.fail("turn", fmt::format("must be within +-{} degrees", InputScript::kMaxTurn));
+                e.turn = static_cast<float>(turn);
             }
-            e.finger = f[0].get<int>();
-            e.secondFinger = f[1].get<int>();
-            if (e.finger == e.secondFinger) r.fail("fingers", "the two fingers must differ");
+            if (r.has("fingers")) {
+                const json& f = object["fingers"];
+                if (!f.is_array() || f.size() != 2)
+                    r.fail("fingers", "must be an array of two finger numbers");
+                for (size_t k = 0; k < 2; ++k) {
+                    if (!f[k].is_number_integer() || f[k].get<int64_t>() < 0 ||
+                        f[k].get<int64_t>() > InputScript::kMaxFinger)
+                        r.fail(fmt::format("fingers[{}]", k),
+                               fmt::format("must be a finger number 0..{}", InputScript::kMaxFinger));
+                }
+                e.finger = f[0].get<int>();
+                e.secondFinger = f[1].get<int>();
+                if (e.finger == e.secondFinger) r.fail("fingers", "the two fingers must differ");
+            }
+            break;
         }
-        break;
-    }
-    case InputScript::Type::Key:
-        e.key = Lower(r.text("key", 32));
-        if (!IsKeyName(e.key))
-            r.fail("key", fmt::format("{} is not a key name (a letter, a digit, space, escape, return, "
-                                      "tab, up, down, left, right, left shift, f1...)",
-                                      QuoteExcerpt(e.key, 32)));
-        e.action = r.choice<A>("action", {{"down", A::Down}, {"up", A::Up}, {"press", A::Press}});
-        break;
-    case InputScript::Type::TapUI:
-        e.path = r.text("path", 512);
-        e.finger = r.finger();
-        break;
-    case InputScript::Type::Aim: e.path = r.text("target", 512); break;
-    case InputScript::Type::Wheel: {
-        if (!r.has("x") && !r.has("y")) r.fail("", "missing field 'y' (or 'x')");
-        double x = r.has("x") ? r.number("x") : 0.0, y = r.has("y") ? r.number("y") : 0.0;
-        if (std::abs(x) > InputScript::kMaxWheel || std::abs(y) > InputScript::kMaxWheel)
-            r.fail(std::abs(x) > InputScript::kMaxWheel ? "x" : "y",
-                   fmt::format("must be within +-{} notches", InputScript::kMaxWheel));
-        e.wheel = {static_cast<float>(x), static_cast<float>(y)};
-        break;
-    }
-    case InputScript::Type::Mouse:
-        e.action = r.choice<A>("action", {{"down", A::Down}, {"move", A::Move}, {"up", A::Up}, {"press", A::Press}});
-        e.point = r.xy();
-        if (e.action == A::Move) {
-            if (r.has("button")) r.fail("button", "a move names no button");
-        } else {
-            e.button = r.choice<int>("button", {{"left", 0}, {"right", 1}, {"middle", 2}});
-        }
-        break;
-    case InputScript::Type::Gamepad: {
-        if (r.has("button") == r.has("axis")) r.fail("", "give either 'button' or 'axis'");
-        if (r.has("button")) {
-            e.key = r.text("button", 32);
-            if (!gamepad::IsButton(e.key))
-                r.fail("button", fmt::format("\"{}\" is not a gamepad button (a, b, x, y, back, guide, start, "
-                                             "leftstick, rightstick, leftshoulder, rightshoulder, dpup, dpdown, "
-                                             "dpleft, dpright)",
-                                             e.key));
-            if (r.has("value")) r.fail("value", "a button takes an 'action', not a value");
+        case InputScript::Type::Key:
+            e.key = Lower(r.text("key", 32));
+            if (!IsKeyName(e.key))
+                r.fail("key", fmt::format("{} is not a key name (a letter, a digit, space, escape, return, "
+                                          "tab, up, down, left, right, left shift, f1...)",
+                                          QuoteExcerpt(e.key, 32)));
             e.action = r.choice<A>("action", {{"down", A::Down}, {"up", A::Up}, {"press", A::Press}});
-        } else {
-            e.key = r.text("axis", 32);
-            if (!gamepad::IsAxis(e.key))
-                r.fail("axis", fmt::format("\"{}\" is not a gamepad axis (leftx, lefty, rightx, righty, "
-                                           "lefttrigger, righttrigger)",
-                                           e.key));
-            if (r.has("action")) r.fail("action", "an axis takes a 'value', not an action");
-            const double v = r.number("value");
-            const double low = gamepad::IsTrigger(e.key) ? 0.0 : -1.0;
-            if (v < low || v > 1.0) r.fail("value", fmt::format("must be between {} and 1, not {}", low, v));
-            e.axis = true;
-            e.value = static_cast<float>(v);
+            break;
+        case InputScript::Type::TapUI:
+            e.path = r.text("path", 512);
+            e.finger = r.finger();
+            break;
+        case InputScript::Type::Aim: e.path = r.text("target", 512); break;
+        case InputScript::Type::Wheel: {
+            if (!r.has("x") && !r.has("y")) r.fail("", "missing field 'y' (or 'x')");
+            double x = r.has("x") ? r.number("x") : 0.0, y = r.has("y") ? r.number("y") : 0.0;
+            if (std::abs(x) > InputScript::kMaxWheel || std::abs(y) > InputScript::kMaxWheel)
+                r.fail(std::abs(x) > InputScript::kMaxWheel ? "x" : "y",
+                       fmt::format("must be within +-{} notches", InputScript::kMaxWheel));
+            e.wheel = {static_cast<float>(x), static_cast<float>(y)};
+            break;
         }
-        break;
-    }
+        case InputScript::Type::Mouse:
+            e.action = r.choice<A>(
+                "action", {{"down", A::Down}, {"move", A::Move}, {"up", A::Up}, {"press", A::Press}});
+            e.point = r.xy();
+            if (e.action == A::Move) {
+                if (r.has("button")) r.fail("button", "a move names no button");
+            } else {
+                e.button = r.choice<int>("button", {{"left", 0}, {"right", 1}, {"middle", 2}});
+            }
+            break;
+        case InputScript::Type::Gamepad: {
+            if (r.has("button") == r.has("axis")) r.fail("", "give either 'button' or 'axis'");
+            if (r.has("button")) {
+                e.key = r.text("button", 32);
+                if (!gamepad::IsButton(e.key))
+                    r.fail("button",
+                           fmt::format("\"{}\" is not a gamepad button (a, b, x, y, back, guide, start, "
+                                       "leftstick, rightstick, leftshoulder, rightshoulder, dpup, dpdown, "
+                                       "dpleft, dpright)",
+                                       e.key));
+                if (r.has("value")) r.fail("value", "a button takes an 'action', not a value");
+                e.action = r.choice<A>("action", {{"down", A::Down}, {"up", A::Up}, {"press", A::Press}});
+            } else {
+                e.key = r.text("axis", 32);
+                if (!gamepad::IsAxis(e.key))
+                    r.fail("axis", fmt::format("\"{}\" is not a gamepad axis (leftx, lefty, rightx, righty, "
+                                               "lefttrigger, righttrigger)",
+                                               e.key));
+                if (r.has("action")) r.fail("action", "an axis takes a 'value', not an action");
+                const double v = r.number("value");
+                const double low = gamepad::IsTrigger(e.key) ? 0.0 : -1.0;
+                if (v < low || v > 1.0)
+                    r.fail("value", fmt::format("must be between {} and 1, not {}", low, v));
+                e.axis = true;
+                e.value = static_cast<float>(v);
+            }
+            break;
+        }
     }
     return e;
 }
@@ -352,8 +348,7 @@ InputScript InputScript::Parse(std::string_view text, const std::string& fileNam
     auto it = root.find("events");
     if (it == root.end()) throw ContentError(fileName, "", "missing field 'events'");
     if (!it->is_array())
-        throw ContentError(fileName, "events",
-                           fmt::format("must be an array, not {}", KindOf(*it)));
+        throw ContentError(fileName, "events", fmt::format("must be an array, not {}", KindOf(*it)));
     if (it->size() > kMaxEvents)
         throw ContentError(fileName, "events",
                            fmt::format("more than {} events ({})", kMaxEvents, it->size()));
@@ -361,8 +356,7 @@ InputScript InputScript::Parse(std::string_view text, const std::string& fileNam
     InputScript script;
     script.fileName_ = fileName;
     script.events_.reserve(it->size());
-    for (size_t i = 0; i < it->size(); ++i)
-        script.events_.push_back(ReadEvent(fileName, i, (*it)[i]));
+    for (size_t i = 0; i < it->size(); ++i) script.events_.push_back(ReadEvent(fileName, i, (*it)[i]));
     return script;
 }
 
@@ -372,8 +366,7 @@ InputScript InputScript::Load(const std::filesystem::path& file) {
     auto size = std::filesystem::file_size(file, ec);
     if (ec) throw ContentError(name, "", "cannot read the input script: " + ec.message());
     if (size > kMaxFileBytes)
-        throw ContentError(name, "",
-                           fmt::format("the script is larger than 4 MB ({} bytes)", size));
+        throw ContentError(name, "", fmt::format("the script is larger than 4 MB ({} bytes)", size));
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(name, "", "cannot open the input script");
     std::string text;
@@ -384,9 +377,7 @@ InputScript InputScript::Load(const std::filesystem::path& file) {
     return Parse(text, name);
 }
 
-void InputScript::setUiPointResolver(UiPointResolver resolver) {
-    UiResolver() = std::move(resolver);
-}
+void InputScript::setUiPointResolver(UiPointResolver resolver) { UiResolver() = std::move(resolver); }
 void InputScript::setAimHandler(AimHandler handler) { Aim() = std::move(handler); }
 const InputScript::UiPointResolver& InputScript::uiPointResolver() { return UiResolver(); }
 const InputScript::AimHandler& InputScript::aimHandler() { return Aim(); }

@@ -24,8 +24,8 @@ public:
     static constexpr int64_t kMaxFrame = 1000000000;
     static constexpr double kMaxTime = 10000000.0;
     static constexpr int kMaxDuration = 100000;  // frames of one drag or pinch
-    static constexpr double kMaxTurn = 3600.0;     // degrees of one pinch
-    static constexpr double kMaxWheel = 1000.0;    // notches of one wheel event
+    static constexpr double kMaxTurn = 3600.0;   // degrees of one pinch
+    static constexpr double kMaxWheel = 1000.0;  // notches of one wheel event
 
     enum class Type { Tap, Touch, Drag, Pinch, Key, TapUI, Aim, Wheel, Mouse, Gamepad };
     enum class Action { Down, Move, Up, Press };  // touch phases, key, mouse and pad actions
@@ -46,10 +46,10 @@ public:
         Vector2 move{0.0f, 0.0f};   // pinch: how far the centre travels (two fingers swiping)
         float turn = 0.0f;          // pinch: degrees the fingers turn about it, anticlockwise
         Vector2 wheel{0.0f, 0.0f};  // wheel: notches (y: away from the user is positive)
-        int frames = 1;    // drag and pinch
-        std::string key;   // key name; gamepad button or axis name
-        int button = 0;    // mouse: 0 left, 1 right, 2 middle
-        bool axis = false; // gamepad: `key` names an axis set to `value`
+        int frames = 1;             // drag and pinch
+        std::string key;            // key name; gamepad button or axis name
+        int button = 0;             // mouse: 0 left, 1 right, 2 middle
+        bool axis = false;          // gamepad: `key` names an axis set to `value`
         float value = 0.0f;
         std::string path;  // tapUI: UI object path; aim: world object path
     };

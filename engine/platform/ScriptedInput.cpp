@@ -24,8 +24,7 @@ Vector2 PinchPoint(const InputScript::Event& e, int step, int which) {
 
 }  // namespace
 
-ScriptedInput::ScriptedInput(InputScript script, InputFeed& feed)
-    : script_(std::move(script)), feed_(feed) {
+ScriptedInput::ScriptedInput(InputScript script, InputFeed& feed) : script_(std::move(script)), feed_(feed) {
     const auto& events = script_.events();
     for (size_t i = 0; i < events.size(); ++i) (events[i].frame ? byFrame_ : byTime_).push_back(i);
     std::stable_sort(byFrame_.begin(), byFrame_.end(),
@@ -65,17 +64,17 @@ void ScriptedInput::onInput() {
     for (auto it = actions_.begin(); it != end; ++it) {
         const Action& a = it->second;
         switch (a.kind) {
-        case Action::Kind::Down: feed_.fingerDown(a.finger, a.position); break;
-        case Action::Kind::Move: feed_.fingerMove(a.finger, a.position); break;
-        case Action::Kind::Up: feed_.fingerUp(a.finger, a.position); break;
-        case Action::Kind::KeyDown: feed_.key(a.key, true); break;
-        case Action::Kind::KeyUp: feed_.key(a.key, false); break;
-        case Action::Kind::MouseDown: feed_.mouseButton(a.button, true, a.position); break;
-        case Action::Kind::MouseUp: feed_.mouseButton(a.button, false, a.position); break;
-        case Action::Kind::MouseMove: feed_.mouseMove(a.position); break;
-        case Action::Kind::PadDown: feed_.gamepadButton(a.key, true); break;
-        case Action::Kind::PadUp: feed_.gamepadButton(a.key, false); break;
-        case Action::Kind::PadAxis: feed_.gamepadAxis(a.key, a.value); break;
+            case Action::Kind::Down: feed_.fingerDown(a.finger, a.position); break;
+            case Action::Kind::Move: feed_.fingerMove(a.finger, a.position); break;
+            case Action::Kind::Up: feed_.fingerUp(a.finger, a.position); break;
+            case Action::Kind::KeyDown: feed_.key(a.key, true); break;
+            case Action::Kind::KeyUp: feed_.key(a.key, false); break;
+            case Action::Kind::MouseDown: feed_.mouseButton(a.button, true, a.position); break;
+            case Action::Kind::MouseUp: feed_.mouseButton(a.button, false, a.position); break;
+            case Action::Kind::MouseMove: feed_.mouseMove(a.position); break;
+            case Action::Kind::PadDown: feed_.gamepadButton(a.key, true); break;
+            case Action::Kind::PadUp: feed_.gamepadButton(a.key, false); break;
+            case Action::Kind::PadAxis: feed_.gamepadAxis(a.key, a.value); break;
         }
     }
     actions_.erase(actions_.begin(), end);
@@ -108,7 +107,8 @@ void ScriptedInput::playMotions() {
             }
         }
     }
-    std::erase_if(motions_, [&](const Motion& m) { return frame_ - m.start > script_.events()[m.event].frames; });
+    std::erase_if(motions_,
+                  [&](const Motion& m) { return frame_ - m.start > script_.events()[m.event].frames; });
 }
 
 void ScriptedInput::tap(int finger, Vector2 at) {
@@ -120,77 +120,77 @@ void ScriptedInput::fire(const InputScript::Event& e) {
     using K = Action::Kind;
     using A = InputScript::Action;
     switch (e.type) {
-    case InputScript::Type::Tap: tap(e.finger, e.point); break;
-    case InputScript::Type::Touch:
-        schedule(frame_, {e.action == A::Down   ? K::Down
-                          : e.action == A::Move ? K::Move
-                                                : K::Up,
-                          e.finger, e.point});
-        break;
-    case InputScript::Type::Drag:
-        schedule(frame_, {K::Down, e.finger, e.from});
-        motions_.push_back({e.index, frame_});
-        break;
-    case InputScript::Type::Pinch:
-        for (int w = 0; w < 2; ++w) schedule(frame_, {K::Down, PinchFinger(e, w), PinchPoint(e, 0, w)});
-        motions_.push_back({e.index, frame_});
-        break;
-    case InputScript::Type::Key:
-        if (e.action != A::Up) schedule(frame_, {K::KeyDown, 0, {}, e.key});
-        if (e.action == A::Up) schedule(frame_, {K::KeyUp, 0, {}, e.key});
-        if (e.action == A::Press) schedule(frame_ + 1, {K::KeyUp, 0, {}, e.key});
-        break;
-    case InputScript::Type::TapUI: {
-        const auto& resolve = InputScript::uiPointResolver();
-        if (!resolve) {
-            Log::ErrorF("{}: no UI is there to resolve the path", script_.describe(e));
+        case InputScript::Type::Tap: tap(e.finger, e.point); break;
+        case InputScript::Type::Touch:
+            schedule(frame_, {e.action == A::Down   ? K::Down
+                              : e.action == A::Move ? K::Move
+                                                    : K::Up,
+                              e.finger, e.point});
+            break;
+        case InputScript::Type::Drag:
+            schedule(frame_, {K::Down, e.finger, e.from});
+            motions_.push_back({e.index, frame_});
+            break;
+        case InputScript::Type::Pinch:
+            for (int w = 0; w < 2; ++w) schedule(frame_, {K::Down, PinchFinger(e, w), PinchPoint(e, 0, w)});
+            motions_.push_back({e.index, frame_});
+            break;
+        case InputScript::Type::Key:
+            if (e.action != A::Up) schedule(frame_, {K::KeyDown, 0, {}, e.key});
+            if (e.action == A::Up) schedule(frame_, {K::KeyUp, 0, {}, e.key});
+            if (e.action == A::Press) schedule(frame_ + 1, {K::KeyUp, 0, {}, e.key});
+            break;
+        case InputScript::Type::TapUI: {
+            const auto& resolve = InputScript::uiPointResolver();
+            if (!resolve) {
+                Log::ErrorF("{}: no UI is there to resolve the path", script_.describe(e));
+                break;
+            }
+            if (auto at = resolve(e.path))
+                tap(e.finger, *at);
+            else
+                Log::ErrorF("{}: no UI object at that path", script_.describe(e));
             break;
         }
-        if (auto at = resolve(e.path))
-            tap(e.finger, *at);
-        else
-            Log::ErrorF("{}: no UI object at that path", script_.describe(e));
-        break;
-    }
-    case InputScript::Type::Wheel: feed_.mouseWheel(e.wheel); break;
-    case InputScript::Type::Mouse: {
-        Action a{K::MouseMove, 0, e.point};
-        a.button = e.button;
-        if (e.action == A::Move) {
+        case InputScript::Type::Wheel: feed_.mouseWheel(e.wheel); break;
+        case InputScript::Type::Mouse: {
+            Action a{K::MouseMove, 0, e.point};
+            a.button = e.button;
+            if (e.action == A::Move) {
+                schedule(frame_, a);
+                break;
+            }
+            a.kind = e.action == A::Up ? K::MouseUp : K::MouseDown;
             schedule(frame_, a);
+            if (e.action == A::Press) {
+                a.kind = K::MouseUp;
+                schedule(frame_ + 1, a);
+            }
             break;
         }
-        a.kind = e.action == A::Up ? K::MouseUp : K::MouseDown;
-        schedule(frame_, a);
-        if (e.action == A::Press) {
-            a.kind = K::MouseUp;
-            schedule(frame_ + 1, a);
-        }
-        break;
-    }
-    case InputScript::Type::Gamepad: {
-        Action a{K::PadAxis, 0, {}, e.key};
-        if (e.axis) {
-            a.value = e.value;
+        case InputScript::Type::Gamepad: {
+            Action a{K::PadAxis, 0, {}, e.key};
+            if (e.axis) {
+                a.value = e.value;
+                schedule(frame_, a);
+                break;
+            }
+            a.kind = e.action == A::Up ? K::PadUp : K::PadDown;
             schedule(frame_, a);
+            if (e.action == A::Press) {
+                a.kind = K::PadUp;
+                schedule(frame_ + 1, a);
+            }
             break;
         }
-        a.kind = e.action == A::Up ? K::PadUp : K::PadDown;
-        schedule(frame_, a);
-        if (e.action == A::Press) {
-            a.kind = K::PadUp;
-            schedule(frame_ + 1, a);
+        case InputScript::Type::Aim: {
+            const auto& aim = InputScript::aimHandler();
+            if (!aim)
+                Log::ErrorF("{}: nothing is there to aim with", script_.describe(e));
+            else if (!aim(e.path))
+                Log::ErrorF("{}: cannot aim at that object", script_.describe(e));
+            break;
         }
-        break;
-    }
-    case InputScript::Type::Aim: {
-        const auto& aim = InputScript::aimHandler();
-        if (!aim)
-            Log::ErrorF("{}: nothing is there to aim with", script_.describe(e));
-        else if (!aim(e.path))
-            Log::ErrorF("{}: cannot aim at that object", script_.describe(e));
-        break;
-    }
     }
 }
 

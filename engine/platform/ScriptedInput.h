@@ -32,14 +32,26 @@ public:
 
 private:
     struct Action {
-        enum class Kind { Down, Move, Up, KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, PadDown, PadUp, PadAxis } kind;
+        enum class Kind {
+            Down,
+            Move,
+            Up,
+            KeyDown,
+            KeyUp,
+            MouseDown,
+            MouseUp,
+            MouseMove,
+            PadDown,
+            PadUp,
+            PadAxis
+        } kind;
         int finger = 0;
         Vector2 position{0.0f, 0.0f};
         std::string key;
         int button = 0;      // mouse
         float value = 0.0f;  // gamepad axis
     };
-    struct Motion {  // a drag or pinch in progress
+    struct Motion {    // a drag or pinch in progress
         size_t event;  // index in the script
         int64_t start;
     };

@@ -21,14 +21,16 @@ Vector3 ReadVec3(const nlohmann::json& part, const char* key, Vector3 fallback, 
                  const std::string& place) {
     auto it = part.find(key);
     if (it == part.end()) return fallback;
-    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number())
+    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
+        !(*it)[2].is_number())
         throw ContentError(file, place + "." + key, "must be [x, y, z]");
     return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
 }
 
 }  // namespace
 
-std::shared_ptr<BodyParts> BodyParts::FromJson(const std::string& text, const std::string& file, const std::string& name) {
+std::shared_ptr<BodyParts> BodyParts::FromJson(const std::string& text, const std::string& file,
+                                               const std::string& name) {
     nlohmann::json doc = ParseJsonGuarded(text, file);
     if (!doc.is_object() || !doc.contains("parts") || !doc["parts"].is_array())
         throw ContentError(file, "parts", "must be an array of parts");
@@ -38,8 +40,10 @@ std::shared_ptr<BodyParts> BodyParts::FromJson(const std::string& text, const st
         const std::string place = "parts[" + std::to_string(i) + "]";
         if (!p.is_object()) throw ContentError(file, place, "must be an object");
         BodyPart part;
-        if (!p.contains("bone") || !p["bone"].is_string()) throw ContentError(file, place + ".bone", "missing bone name");
-        if (!p.contains("mesh") || !p["mesh"].is_string()) throw ContentError(file, place + ".mesh", "missing mesh name");
+        if (!p.contains("bone") || !p["bone"].is_string())
+            throw ContentError(file, place + ".bone", "missing bone name");
+        if (!p.contains("mesh") || !p["mesh"].is_string())
+            throw ContentError(file, place + ".mesh", "missing mesh name");
         part.bone = p["bone"].get<std::string>();
         std::string mesh = p["mesh"].get<std::string>();
         if (mesh.rfind("mesh:", 0) == 0) mesh = mesh.substr(5);
@@ -53,7 +57,8 @@ std::shared_ptr<BodyParts> BodyParts::FromJson(const std::string& text, const st
         part.rotation = Quat::Euler(ReadVec3(p, "euler", Vector3(0.0f), file, place));
         part.scale = ReadVec3(p, "scale", part.scale, file, place);
         if (p.contains("slot")) {
-            if (!p["slot"].is_number_unsigned()) throw ContentError(file, place + ".slot", "must be a slot number");
+            if (!p["slot"].is_number_unsigned())
+                throw ContentError(file, place + ".slot", "must be a slot number");
             part.slot = p["slot"].get<int>();
         }
         set->parts.push_back(std::move(part));
@@ -65,7 +70,8 @@ std::shared_ptr<BodyParts> BodyParts::Find(const std::string& name) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     const std::string asset = "meshes/" + name;
-    if (!Resources::Exists(asset, ".parts.json")) throw ContentError(asset + ".parts.json", "", "no such part set");
+    if (!Resources::Exists(asset, ".parts.json"))
+        throw ContentError(asset + ".parts.json", "", "no such part set");
     auto set = FromJson(Resources::ReadText(asset, ".parts.json"), asset + ".parts.json", name);
     cache[name] = set;
     return set;

@@ -22,11 +22,14 @@ Camera* Camera::main() {
 
 int Camera::pixelWidth() const { return Screen::width(); }
 int Camera::pixelHeight() const { return Screen::height(); }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(std::max(1, pixelHeight())); }
+float Camera::aspect() const {
+    return static_cast<float>(pixelWidth()) / static_cast<float>(std::max(1, pixelHeight()));
+}
 
 glm::mat4 Camera::worldToCameraMatrix() const {
     // Scale never affects a view.
-    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), transform()->position()) * glm::mat4_cast(transform()->rotation());
+    const glm::mat4 pose =
+        glm::translate(glm::mat4(1.0f), transform()->position()) * glm::mat4_cast(transform()->rotation());
     return glm::inverse(pose);
 }
 
@@ -64,7 +67,8 @@ Ray Camera::ViewportPointToRay(const Vector3& vp) const {
 }
 
 Ray Camera::ScreenPointToRay(const Vector3& p) const {
-    return ViewportPointToRay({p.x / static_cast<float>(pixelWidth()), p.y / static_cast<float>(pixelHeight()), 0.0f});
+    return ViewportPointToRay(
+        {p.x / static_cast<float>(pixelWidth()), p.y / static_cast<float>(pixelHeight()), 0.0f});
 }
 
 }  // namespace engine

@@ -19,7 +19,8 @@ void ToggleOnMainCamera() {
 
 void FeatureKeys::Update() {
     if (!comicFlashKey.empty() && Input::GetKeyDown(comicFlashKey)) ToggleOnMainCamera<ComicFlashFilter>();
-    if (!radialBlurKey.empty() && Input::GetKeyDown(radialBlurKey)) ToggleOnMainCamera<FastRadialBlurFilter>();
+    if (!radialBlurKey.empty() && Input::GetKeyDown(radialBlurKey))
+        ToggleOnMainCamera<FastRadialBlurFilter>();
     if (!rainbowKey.empty() && Input::GetKeyDown(rainbowKey)) ToggleOnMainCamera<RainbowVisionFilter>();
     if (!outlineKey.empty() && Input::GetKeyDown(outlineKey))
         for (Outline* o : FindObjectsOfType<Outline>(true)) o->setEnabled(!o->enabled());

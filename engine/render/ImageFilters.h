@@ -18,7 +18,7 @@ public:
 // Zoom blur towards a centre.
 class FastRadialBlurFilter : public Behaviour {
 public:
-    float intensity = 0.1f;  // fraction of the distance to the centre smeared, 0..1
+    float intensity = 0.1f;      // fraction of the distance to the centre smeared, 0..1
     Vector2 center{0.5f, 0.5f};  // viewport
 };
 

@@ -19,8 +19,8 @@ std::map<std::string, std::shared_ptr<Material>>& Cache() {
 }
 
 constexpr std::pair<const char*, ShaderKind> kShaders[] = {
-    {"LitColor", ShaderKind::LitColor},       {"LitTexture", ShaderKind::LitTexture},
-    {"Unlit", ShaderKind::Unlit},             {"Transparent", ShaderKind::Transparent},
+    {"LitColor", ShaderKind::LitColor}, {"LitTexture", ShaderKind::LitTexture},
+    {"Unlit", ShaderKind::Unlit},       {"Transparent", ShaderKind::Transparent},
     {"Additive", ShaderKind::Additive},
 };
 
@@ -35,7 +35,8 @@ Color ReadColor(const nlohmann::json& v, const std::string& file, const std::str
         throw ContentError(file, place, "must be [r, g, b(, a)] or \"#RRGGBB(AA)\"");
     float f[4] = {0, 0, 0, 1};
     for (size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) throw ContentError(file, place, "channel " + std::to_string(i) + " is not a number");
+        if (!v[i].is_number())
+            throw ContentError(file, place, "channel " + std::to_string(i) + " is not a number");
         f[i] = v[i].get<float>();
     }
     return {f[0], f[1], f[2], f[3]};
@@ -86,7 +87,8 @@ void Material::CopyPropertiesFromMaterial(const Material& other) {
     name_ = std::move(keep);
 }
 
-std::shared_ptr<Material> Material::FromJson(const std::string& text, const std::string& file, const std::string& name) {
+std::shared_ptr<Material> Material::FromJson(const std::string& text, const std::string& file,
+                                             const std::string& name) {
     nlohmann::json doc = ParseJsonGuarded(text, file);
     if (!doc.is_object()) throw ContentError(file, "", "must be a JSON object");
     auto m = std::make_shared<Material>(name);
@@ -102,8 +104,9 @@ std::shared_ptr<Material> Material::FromJson(const std::string& text, const std:
                     found = true;
                 }
             if (!found)
-                throw ContentError(file, key, "unknown shader \"" + v.get<std::string>() +
-                                                  "\" (LitColor, LitTexture, Unlit, Transparent, Additive)");
+                throw ContentError(file, key,
+                                   "unknown shader \"" + v.get<std::string>() +
+                                       "\" (LitColor, LitTexture, Unlit, Transparent, Additive)");
         } else if (key == "color") {
             m->color_ = ReadColor(v, file, key);
         } else if (key == "mainTexture") {
@@ -123,7 +126,8 @@ std::shared_ptr<Material> Material::FromJson(const std::string& text, const std:
                         throw ContentError(file, place, "must be [x, y, z, w]");
                     Vector4 vec;
                     for (int i = 0; i < 4; ++i) {
-                        if (!p.value()[static_cast<size_t>(i)].is_number()) throw ContentError(file, place, "not a number");
+                        if (!p.value()[static_cast<size_t>(i)].is_number())
+                            throw ContentError(file, place, "not a number");
                         vec[i] = p.value()[static_cast<size_t>(i)].get<float>();
                     }
                     m->vectors_[p.key()] = vec;
@@ -142,7 +146,8 @@ std::shared_ptr<Material> Material::Find(const std::string& name) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     const std::string asset = "materials/" + name;
-    if (!Resources::Exists(asset, ".material.json")) throw ContentError(asset + ".material.json", "", "no such material");
+    if (!Resources::Exists(asset, ".material.json"))
+        throw ContentError(asset + ".material.json", "", "no such material");
     auto m = FromJson(Resources::ReadText(asset, ".material.json"), asset + ".material.json", name);
     cache[name] = m;
     return m;

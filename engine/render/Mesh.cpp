@@ -22,8 +22,8 @@ std::map<std::string, std::shared_ptr<Mesh>>& Cache() {
     return cache;
 }
 
-std::vector<float> Numbers(const nlohmann::json& doc, const char* key, size_t group,
-                           const std::string& file, bool required) {
+std::vector<float> Numbers(const nlohmann::json& doc, const char* key, size_t group, const std::string& file,
+                           bool required) {
     std::vector<float> out;
     auto it = doc.find(key);
     if (it == doc.end()) {
@@ -32,14 +32,17 @@ std::vector<float> Numbers(const nlohmann::json& doc, const char* key, size_t gr
     }
     if (!it->is_array()) throw ContentError(file, key, "must be an array of numbers");
     if (it->size() % group != 0)
-        throw ContentError(file, key, "has " + std::to_string(it->size()) + " numbers, not a multiple of " +
-                                          std::to_string(group));
+        throw ContentError(
+            file, key,
+            "has " + std::to_string(it->size()) + " numbers, not a multiple of " + std::to_string(group));
     out.reserve(it->size());
     for (size_t i = 0; i < it->size(); ++i) {
         const auto& v = (*it)[i];
-        if (!v.is_number()) throw ContentError(file, std::string(key) + "[" + std::to_string(i) + "]", "not a number");
+        if (!v.is_number())
+            throw ContentError(file, std::string(key) + "[" + std::to_string(i) + "]", "not a number");
         float f = v.get<float>();
-        if (!std::isfinite(f)) throw ContentError(file, std::string(key) + "[" + std::to_string(i) + "]", "not finite");
+        if (!std::isfinite(f))
+            throw ContentError(file, std::string(key) + "[" + std::to_string(i) + "]", "not finite");
         out.push_back(f);
     }
     return out;
@@ -101,7 +104,8 @@ std::string Mesh::validate() const {
     return {};
 }
 
-std::shared_ptr<Mesh> Mesh::FromJson(const std::string& text, const std::string& file, const std::string& name) {
+std::shared_ptr<Mesh> Mesh::FromJson(const std::string& text, const std::string& file,
+                                     const std::string& name) {
     nlohmann::json doc = ParseJsonGuarded(text, file);
     if (!doc.is_object()) throw ContentError(file, "", "must be a JSON object");
     auto mesh = std::make_shared<Mesh>(name);
@@ -110,7 +114,8 @@ std::shared_ptr<Mesh> Mesh::FromJson(const std::string& text, const std::string&
     auto c = Numbers(doc, "colors", 4, file, false);
     auto uv = Numbers(doc, "uvs", 2, file, false);
     for (size_t i = 0; i < p.size(); i += 3) mesh->positions.emplace_back(p[i], p[i + 1], p[i + 2]);
-    for (size_t i = 0; i < n.size(); i += 3) mesh->normals.push_back(glm::normalize(Vector3(n[i], n[i + 1], n[i + 2])));
+    for (size_t i = 0; i < n.size(); i += 3)
+        mesh->normals.push_back(glm::normalize(Vector3(n[i], n[i + 1], n[i + 2])));
     for (size_t i = 0; i < c.size(); i += 4)
         mesh->colors.push_back(Color32::FromColor(Color(c[i], c[i + 1], c[i + 2], c[i + 3])));
     for (size_t i = 0; i < uv.size(); i += 2) mesh->uvs.emplace_back(uv[i], uv[i + 1]);
@@ -119,7 +124,8 @@ std::shared_ptr<Mesh> Mesh::FromJson(const std::string& text, const std::string&
     if (!idx->is_array()) throw ContentError(file, "indices", "must be an array of integers");
     for (size_t i = 0; i < idx->size(); ++i) {
         const auto& v = (*idx)[i];
-        if (!v.is_number_unsigned()) throw ContentError(file, "indices[" + std::to_string(i) + "]", "not an index");
+        if (!v.is_number_unsigned())
+            throw ContentError(file, "indices[" + std::to_string(i) + "]", "not an index");
         mesh->indices.push_back(v.get<uint32_t>());
     }
     if (auto sm = doc.find("subMeshes"); sm != doc.end()) {
@@ -144,7 +150,8 @@ std::shared_ptr<Mesh> Mesh::Find(const std::string& name) {
     if (!mesh) {
         const std::string asset = "meshes/" + name;
         if (!Resources::Exists(asset, ".mesh.json"))
-            throw ContentError(asset + ".mesh.json", "", "no such mesh (and \"" + name + "\" is no primitive)");
+            throw ContentError(asset + ".mesh.json", "",
+                               "no such mesh (and \"" + name + "\" is no primitive)");
         mesh = FromJson(Resources::ReadText(asset, ".mesh.json"), asset + ".mesh.json", name);
     }
     cache[name] = mesh;

@@ -85,7 +85,9 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
-    auto alive = [](const ParticleSystem& s) { return !s.particles_.empty() || s.isEmitting() || s.isPaused(); };
+    auto alive = [](const ParticleSystem& s) {
+        return !s.particles_.empty() || s.isEmitting() || s.isPaused();
+    };
     if (alive(*this)) return true;
     if (!withChildren) return false;
     for (auto* s : gameObject()->GetComponentsInChildren<ParticleSystem>(true))
@@ -111,7 +113,9 @@ void ParticleSystem::emitOne() {
             break;
         }
         case ParticleShape::Box:
-            pos = Vector3(random_.Range(-0.5f, 0.5f), random_.Range(-0.5f, 0.5f), random_.Range(-0.5f, 0.5f)) * boxSize;
+            pos =
+                Vector3(random_.Range(-0.5f, 0.5f), random_.Range(-0.5f, 0.5f), random_.Range(-0.5f, 0.5f)) *
+                boxSize;
             break;
     }
     Particle p{};
@@ -147,7 +151,8 @@ void ParticleSystem::stepEmission(float dt) {
         const float t0 = time_, t1 = time_ + left;
         if (emissionEnabled) {
             for (size_t i = 0; i < bursts.size(); ++i)
-                if (!burstDone_[i] && bursts[i].time >= t0 && bursts[i].time < t1 && bursts[i].time <= duration) {
+                if (!burstDone_[i] && bursts[i].time >= t0 && bursts[i].time < t1 &&
+                    bursts[i].time <= duration) {
                     burstDone_[i] = true;
                     Emit(bursts[i].count);
                 }
@@ -199,7 +204,9 @@ void ParticleSystem::stepParticles(float dt, std::vector<GameObject*>& hits) {
             const float len = glm::length(d);
             RaycastHit hit;
             if (len > 1e-6f && Physics::Raycast(a, d / len, hit, len, collidesWith)) {
-                Vector3 vWorld = simulationSpace == SimulationSpace::World ? p.velocity : transform()->TransformDirection(p.velocity);
+                Vector3 vWorld = simulationSpace == SimulationSpace::World
+                                     ? p.velocity
+                                     : transform()->TransformDirection(p.velocity);
                 vWorld = Vec3::Reflect(vWorld, hit.normal) * bounce;
                 const Vector3 at = hit.point + hit.normal * 0.01f;
                 if (simulationSpace == SimulationSpace::World) {

@@ -55,7 +55,7 @@ struct Particle {
     float lifetime;   // total
     float remaining;  // seconds left
     float startSize;
-    float rotation;   // degrees about the view axis
+    float rotation;  // degrees about the view axis
     Color startColor;
     float currentSize;
     Color currentColor;
@@ -84,8 +84,8 @@ public:
     float rateOverTime = 10.0f;  // particles per second
     std::vector<ParticleBurst> bursts;
     ParticleShape shape = ParticleShape::Cone;
-    float radius = 1.0f;         // sphere and cone base
-    float angle = 25.0f;         // cone half-angle, degrees
+    float radius = 1.0f;  // sphere and cone base
+    float angle = 25.0f;  // cone half-angle, degrees
     Vector3 boxSize{1, 1, 1};
 
     // --- over lifetime (t = age / lifetime) ---
@@ -145,8 +145,8 @@ private:
 
     State state_ = State::Stopped;
     bool emitting_ = false;
-    float time_ = 0.0f;         // seconds into the current cycle
-    float emitCarry_ = 0.0f;    // fractional particles owed by the rate
+    float time_ = 0.0f;       // seconds into the current cycle
+    float emitCarry_ = 0.0f;  // fractional particles owed by the rate
     std::vector<bool> burstDone_;
     std::vector<Particle> particles_;
     RandomGenerator random_;

@@ -121,7 +121,9 @@ std::shared_ptr<Mesh> Primitives::Capsule(int segments, int capRings) {
 
 std::shared_ptr<Mesh> Primitives::Cylinder(int segments) {
     Builder b("cylinder");
-    Lathe(b, segments, 1, [](int i) { return std::array<float, 4>{i == 0 ? 1.0f : -1.0f, 0.5f, 0.0f, 1.0f}; });
+    Lathe(b, segments, 1, [](int i) {
+        return std::array<float, 4>{i == 0 ? 1.0f : -1.0f, 0.5f, 0.0f, 1.0f};
+    });
     Disc(b, segments, 1.0f, 0.5f, 1.0f);
     Disc(b, segments, -1.0f, 0.5f, -1.0f);
     return b.done();

@@ -37,20 +37,37 @@ struct AssetFieldTraits {
     static void write(const std::shared_ptr<typename A::Type>& v, Json& out, WriteContext&) {
         out = v ? Json(std::string(A::kPrefix) + ":" + v->name()) : Json(nullptr);
     }
-    static void copy(const std::shared_ptr<typename A::Type>& from, std::shared_ptr<typename A::Type>& to, CopyContext&) {
+    static void copy(const std::shared_ptr<typename A::Type>& from, std::shared_ptr<typename A::Type>& to,
+                     CopyContext&) {
         to = from;  // assets are shared, never copied by Instantiate
     }
 };
 
-struct MeshAsset { using Type = Mesh; static constexpr const char* kPrefix = "mesh"; };
-struct MaterialAsset { using Type = Material; static constexpr const char* kPrefix = "material"; };
-struct PartsAsset { using Type = BodyParts; static constexpr const char* kPrefix = "parts"; };
-struct TextureAsset { using Type = Texture; static constexpr const char* kPrefix = "texture"; };
+struct MeshAsset {
+    using Type = Mesh;
+    static constexpr const char* kPrefix = "mesh";
+};
+struct MaterialAsset {
+    using Type = Material;
+    static constexpr const char* kPrefix = "material";
+};
+struct PartsAsset {
+    using Type = BodyParts;
+    static constexpr const char* kPrefix = "parts";
+};
+struct TextureAsset {
+    using Type = Texture;
+    static constexpr const char* kPrefix = "texture";
+};
 
-template <> struct FieldTraits<std::shared_ptr<Mesh>> : AssetFieldTraits<MeshAsset> {};
-template <> struct FieldTraits<std::shared_ptr<Material>> : AssetFieldTraits<MaterialAsset> {};
-template <> struct FieldTraits<std::shared_ptr<BodyParts>> : AssetFieldTraits<PartsAsset> {};
-template <> struct FieldTraits<std::shared_ptr<Texture>> : AssetFieldTraits<TextureAsset> {};
+template <>
+struct FieldTraits<std::shared_ptr<Mesh>> : AssetFieldTraits<MeshAsset> {};
+template <>
+struct FieldTraits<std::shared_ptr<Material>> : AssetFieldTraits<MaterialAsset> {};
+template <>
+struct FieldTraits<std::shared_ptr<BodyParts>> : AssetFieldTraits<PartsAsset> {};
+template <>
+struct FieldTraits<std::shared_ptr<Texture>> : AssetFieldTraits<TextureAsset> {};
 
 template <>
 struct FieldTraits<MinMaxFloat> {
@@ -74,7 +91,9 @@ template <>
 struct FieldTraits<ParticleBurst> {
     static std::string kind() { return "burst {\"time\": t, \"count\": n}"; }
     static void read(ParticleBurst& out, const Json& v, ReadContext& ctx);
-    static void write(const ParticleBurst& v, Json& out, WriteContext&) { out = Json{{"time", v.time}, {"count", v.count}}; }
+    static void write(const ParticleBurst& v, Json& out, WriteContext&) {
+        out = Json{{"time", v.time}, {"count", v.count}};
+    }
     static void copy(const ParticleBurst& from, ParticleBurst& to, CopyContext&) { to = from; }
 };
 

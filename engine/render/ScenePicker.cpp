@@ -12,7 +12,8 @@ GameObject* PickSceneObject(Vector2 screenPoint) {
     if (!camera || !camera->isActiveAndEnabled()) return nullptr;
     RaycastHit hit;
     // No farther than the camera sees: what lies beyond the far plane is not on screen.
-    if (!Physics::Raycast(camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0.0f}), hit, camera->farClipPlane))
+    if (!Physics::Raycast(camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0.0f}), hit,
+                          camera->farClipPlane))
         return nullptr;
     return hit.collider ? hit.collider->gameObject() : nullptr;
 }

@@ -17,14 +17,16 @@ Transform* FindDescendant(Transform* t, const std::string& name) {
 }  // namespace
 
 Transform* SkinnedMeshRenderer::findBone(const std::string& name) const {
-    Transform* root = rootBone ? rootBone.get() : (transform()->parent() ? transform()->parent() : transform());
+    Transform* root =
+        rootBone ? rootBone.get() : (transform()->parent() ? transform()->parent() : transform());
     return FindDescendant(root, name);
 }
 
 void SkinnedMeshRenderer::placeParts(std::vector<PlacedPart>& out) const {
     if (!sharedMesh) return;
     const Transform* root = rootBone.get();
-    if (resolvedSet_ != sharedMesh.get() || resolvedRoot_ != root || bones_.size() != sharedMesh->parts.size()) {
+    if (resolvedSet_ != sharedMesh.get() || resolvedRoot_ != root ||
+        bones_.size() != sharedMesh->parts.size()) {
         bones_.clear();
         for (const auto& p : sharedMesh->parts) bones_.emplace_back(findBone(p.bone));
         resolvedSet_ = sharedMesh.get();
@@ -46,7 +48,8 @@ Bounds SkinnedMeshRenderer::bounds() const {
     placeParts(parts);
     if (parts.empty()) return Bounds(transform()->position(), Vector3(0.0f));
     Bounds b = TransformBounds(parts[0].mesh->bounds(), parts[0].localToWorld);
-    for (size_t i = 1; i < parts.size(); ++i) b.Encapsulate(TransformBounds(parts[i].mesh->bounds(), parts[i].localToWorld));
+    for (size_t i = 1; i < parts.size(); ++i)
+        b.Encapsulate(TransformBounds(parts[i].mesh->bounds(), parts[i].localToWorld));
     return b;
 }
 

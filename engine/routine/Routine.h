@@ -28,7 +28,7 @@ struct RoutineState;
 class [[nodiscard]] Routine {
 public:
     struct promise_type {
-        RoutineState* state = nullptr;        // set when started or awaited inside a started one
+        RoutineState* state = nullptr;         // set when started or awaited inside a started one
         std::coroutine_handle<> continuation;  // the routine awaiting this one, if any
         std::exception_ptr error;
 

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 // Keeps 0.1 s waits from missing the frame where ten 1/100 s steps add up to 0.0999999.
 constexpr double kTimeEps = 1e-7;
-}
+}  // namespace
 
 Scheduler& Scheduler::instance() {
     static Scheduler s;
@@ -31,8 +31,10 @@ void SuspendRoutine(RoutineState* s, std::coroutine_handle<> h, WaitKind kind, d
     s->waitFrame = Time::frameCount();
     s->eofSerial = Scheduler::instance().eofSerial_;
     s->pred = std::move(pred);
-    if (kind == WaitKind::GameSeconds) s->wakeAt = Time::timeD() + seconds;
-    else if (kind == WaitKind::RealSeconds) s->wakeAt = Time::realtimeD() + seconds;
+    if (kind == WaitKind::GameSeconds)
+        s->wakeAt = Time::timeD() + seconds;
+    else if (kind == WaitKind::RealSeconds)
+        s->wakeAt = Time::realtimeD() + seconds;
 }
 
 RoutineHandle Scheduler::start(Component& host, Routine routine) {
@@ -93,7 +95,8 @@ bool Scheduler::ready(const RoutineState& s, bool endOfFrame) const {
         case WaitKind::GameSeconds:
             return !endOfFrame && Time::frameCount() > s.waitFrame && Time::timeD() + kTimeEps >= s.wakeAt;
         case WaitKind::RealSeconds:
-            return !endOfFrame && Time::frameCount() > s.waitFrame && Time::realtimeD() + kTimeEps >= s.wakeAt;
+            return !endOfFrame && Time::frameCount() > s.waitFrame &&
+                   Time::realtimeD() + kTimeEps >= s.wakeAt;
         case WaitKind::Until: return !endOfFrame && Time::frameCount() > s.waitFrame && s.pred && s.pred();
     }
     return false;
@@ -104,8 +107,10 @@ void Scheduler::resumeFrame() {
     size_t n = states_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineState& s = *states_[i];
-        if (!s.host) s.stopped = true, dirty_ = true;
-        else if (ready(s, false)) step(s);
+        if (!s.host)
+            s.stopped = true, dirty_ = true;
+        else if (ready(s, false))
+            step(s);
     }
     collect();
 }
@@ -115,8 +120,10 @@ void Scheduler::resumeEndOfFrame() {
     size_t n = states_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineState& s = *states_[i];
-        if (!s.host) s.stopped = true, dirty_ = true;
-        else if (ready(s, true)) step(s);
+        if (!s.host)
+            s.stopped = true, dirty_ = true;
+        else if (ready(s, true))
+            step(s);
     }
     collect();
 }

@@ -20,9 +20,9 @@ struct RoutineState {
     Ref<Component> host;
     const Component* hostKey = nullptr;  // identity of the host, valid to compare after it died
     WaitKind kind = WaitKind::None;
-    double wakeAt = 0;        // game or real time, by kind
-    int64_t waitFrame = 0;    // frame in which the wait began
-    uint64_t eofSerial = 0;   // end-of-frame phase count when the wait began
+    double wakeAt = 0;       // game or real time, by kind
+    int64_t waitFrame = 0;   // frame in which the wait began
+    uint64_t eofSerial = 0;  // end-of-frame phase count when the wait began
     std::function<bool()> pred;
     bool running = false;
     bool stopped = false;

@@ -38,7 +38,8 @@ GameObject* Prefabs::Get(const std::string& name) {
     }
     c.loading.erase(name);
     if (roots.size() != 1)
-        throw ContentError(label, "objects", "a prefab holds exactly one root object, found " + std::to_string(roots.size()));
+        throw ContentError(label, "objects",
+                           "a prefab holds exactly one root object, found " + std::to_string(roots.size()));
     GameObject* g = roots.front().get();
     c.byName.emplace(name, std::move(roots.front()));
     return g;

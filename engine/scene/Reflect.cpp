@@ -60,7 +60,8 @@ int ReadId(const Json& v, ReadContext& ctx, std::string_view what) {
 float ReadFloat(const Json& v, ReadContext& ctx) {
     if (!v.is_number()) WrongType(ctx, v, "number");
     double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 3.4e38) ctx.fail("number " + BriefJson(v) + " is not a finite float");
+    if (!std::isfinite(d) || std::fabs(d) > 3.4e38)
+        ctx.fail("number " + BriefJson(v) + " is not a finite float");
     return static_cast<float>(d);
 }
 
@@ -72,7 +73,8 @@ std::vector<float> ReadFloats(const Json& v, size_t n, ReadContext& ctx, std::st
     return out;
 }
 
-Object* ResolveRef(const Json& v, ReadContext& ctx, const TypeInfo* want, bool wantGameObject, bool wantTransform) {
+Object* ResolveRef(const Json& v, ReadContext& ctx, const TypeInfo* want, bool wantGameObject,
+                   bool wantTransform) {
     const Json& id = v.at("ref");
     GameObject* g = ctx.objectById(ReadId(id, ctx, "object id"));
     if (!g) ctx.fail("dangling reference: no object with id " + id.dump() + " in this file");
@@ -87,7 +89,8 @@ Object* ResolveRef(const Json& v, ReadContext& ctx, const TypeInfo* want, bool w
     if (wantGameObject) return g;
     if (wantTransform) return g->transform();
     Component* comp = want ? g->GetComponent(*want) : nullptr;
-    if (!comp) ctx.fail("object " + id.dump() + " (" + g->name() + ") has no " + (want ? want->name : "component"));
+    if (!comp)
+        ctx.fail("object " + id.dump() + " (" + g->name() + ") has no " + (want ? want->name : "component"));
     return comp;
 }
 
@@ -121,7 +124,8 @@ void FieldTraits<Color>::read(Color& out, const Json& v, ReadContext& ctx) {
         out = *c;
         return;
     }
-    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) detail::WrongType(ctx, v, "Color as [r, g, b(, a)] or \"#RRGGBB(AA)\"");
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+        detail::WrongType(ctx, v, "Color as [r, g, b(, a)] or \"#RRGGBB(AA)\"");
     auto f = detail::ReadFloats(v, v.size(), ctx, "Color");
     out = Color(f[0], f[1], f[2], f.size() == 4 ? f[3] : 1.0f);
 }
@@ -132,7 +136,8 @@ void FieldTraits<AnimationCurve>::read(AnimationCurve& out, const Json& v, ReadC
         detail::WrongType(ctx, v, "AnimationCurve as {\"keys\": [[t, v, in, out], ...]}");
     std::vector<Keyframe> keys;
     for (const auto& k : v["keys"]) {
-        if (!k.is_array() || (k.size() != 2 && k.size() != 4)) detail::WrongType(ctx, k, "key [t, v] or [t, v, in, out]");
+        if (!k.is_array() || (k.size() != 2 && k.size() != 4))
+            detail::WrongType(ctx, k, "key [t, v] or [t, v, in, out]");
         auto f = detail::ReadFloats(k, k.size(), ctx, "key");
         keys.push_back({f[0], f[1], k.size() == 4 ? f[2] : 0.0f, k.size() == 4 ? f[3] : 0.0f});
     }

@@ -56,7 +56,9 @@ public:
     [[noreturn]] void fail(const std::string& problem) const { throw ContentError(file_, place(), problem); }
 
     // References by file id, resolved by the loader once every object exists.
-    void defer(std::function<void(ReadContext&)> resolve) { deferred_.push_back({std::move(resolve), place()}); }
+    void defer(std::function<void(ReadContext&)> resolve) {
+        deferred_.push_back({std::move(resolve), place()});
+    }
     void resolveAll();
     void addId(int id, GameObject* g);
     GameObject* objectById(int id) const;
@@ -114,7 +116,8 @@ namespace detail {
 int ReadId(const Json& v, ReadContext& ctx, std::string_view what);
 float ReadFloat(const Json& v, ReadContext& ctx);
 std::vector<float> ReadFloats(const Json& v, size_t n, ReadContext& ctx, std::string_view kind);
-Object* ResolveRef(const Json& v, ReadContext& ctx, const TypeInfo* want, bool wantGameObject, bool wantTransform);
+Object* ResolveRef(const Json& v, ReadContext& ctx, const TypeInfo* want, bool wantGameObject,
+                   bool wantTransform);
 GameObject* LoadPrefabTemplate(const std::string& name, ReadContext& ctx);  // "prefab:<name>"
 Json RefToJson(const Object* o);
 }  // namespace detail
@@ -122,10 +125,14 @@ Json RefToJson(const Object* o);
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_same_v<T, std::string>>> {
     static std::string kind() {
-        if constexpr (std::is_same_v<T, bool>) return "bool";
-        else if constexpr (std::is_same_v<T, std::string>) return "string";
-        else if constexpr (std::is_integral_v<T>) return "int";
-        else return "float";
+        if constexpr (std::is_same_v<T, bool>)
+            return "bool";
+        else if constexpr (std::is_same_v<T, std::string>)
+            return "string";
+        else if constexpr (std::is_integral_v<T>)
+            return "int";
+        else
+            return "float";
     }
     static void read(T& out, const Json& v, ReadContext& ctx) {
         if constexpr (std::is_same_v<T, bool>) {
@@ -184,9 +191,12 @@ struct VecTraits {
     }
     static void copy(const V& from, V& to, CopyContext&) { to = from; }
 };
-template <> struct FieldTraits<Vector2> : VecTraits<2> {};
-template <> struct FieldTraits<Vector3> : VecTraits<3> {};
-template <> struct FieldTraits<Vector4> : VecTraits<4> {};
+template <>
+struct FieldTraits<Vector2> : VecTraits<2> {};
+template <>
+struct FieldTraits<Vector3> : VecTraits<3> {};
+template <>
+struct FieldTraits<Vector4> : VecTraits<4> {};
 
 template <>
 struct FieldTraits<Quaternion> {
@@ -276,7 +286,8 @@ struct FieldTraits<Ref<T>> {
                 return;
             }
         }
-        if (!v.is_object() || !v.contains("ref")) detail::WrongType(ctx, v, kind() + " ({\"ref\": id} or null)");
+        if (!v.is_object() || !v.contains("ref"))
+            detail::WrongType(ctx, v, kind() + " ({\"ref\": id} or null)");
         Ref<T>* slot = &out;
         Json copyOfV = v;
         ctx.defer([slot, copyOfV](ReadContext& c) {
@@ -321,14 +332,17 @@ private:
 // A field reached through a getter and a setter (values kept private or derived).
 template <class C, class T>
 class PropertyField final : public FieldInfo {
-    template <class X> struct IsRef : std::false_type {};
-    template <class X> struct IsRef<Ref<X>> : std::true_type {};
+    template <class X>
+    struct IsRef : std::false_type {};
+    template <class X>
+    struct IsRef<Ref<X>> : std::true_type {};
     static_assert(!IsRef<T>::value, "a reference field must be a member, not a property");
 
 public:
     using Get = std::function<T(const C&)>;
     using Set = std::function<void(C&, const T&)>;
-    PropertyField(std::string name, Get g, Set s) : FieldInfo(std::move(name)), get_(std::move(g)), set_(std::move(s)) {}
+    PropertyField(std::string name, Get g, Set s)
+        : FieldInfo(std::move(name)), get_(std::move(g)), set_(std::move(s)) {}
     std::string_view kind() const override {
         static const std::string k = FieldTraits<T>::kind();
         return k;
@@ -357,7 +371,8 @@ private:
 template <class C, class Base = Component>
 class Reflect {
 public:
-    explicit Reflect(std::string name, std::string fullName = {}) : type_(const_cast<TypeInfo&>(TypeOf<C>())) {
+    explicit Reflect(std::string name, std::string fullName = {})
+        : type_(const_cast<TypeInfo&>(TypeOf<C>())) {
         static_assert(std::is_base_of_v<Base, C>);
         TypeRegistry::instance().rename(type_, std::move(name), std::move(fullName));
         if constexpr (!std::is_same_v<Base, C>) type_.base = &TypeOf<Base>();
@@ -373,14 +388,17 @@ public:
 
     // Not for references: they resolve into the field itself after the whole file is read.
     template <class T>
-    Reflect& property(std::string name, std::function<T(const C&)> get, std::function<void(C&, const T&)> set) {
-        type_.fields.push_back(std::make_unique<PropertyField<C, T>>(std::move(name), std::move(get), std::move(set)));
+    Reflect& property(std::string name, std::function<T(const C&)> get,
+                      std::function<void(C&, const T&)> set) {
+        type_.fields.push_back(
+            std::make_unique<PropertyField<C, T>>(std::move(name), std::move(get), std::move(set)));
         return *this;
     }
 
     // A named message without an argument.
     Reflect& message(const std::string& name, void (C::*fn)()) {
-        type_.messages[name].push_back({typeid(void), [fn](Component& c, const void*) { (static_cast<C&>(c).*fn)(); }});
+        type_.messages[name].push_back(
+            {typeid(void), [fn](Component& c, const void*) { (static_cast<C&>(c).*fn)(); }});
         return *this;
     }
     // A named message with one argument of type A (sent with SendMessage(name, A)).

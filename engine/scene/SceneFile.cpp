@@ -24,9 +24,9 @@ public:
         if (depth > kMaxDepth) ctx_.fail("objects nested deeper than " + std::to_string(kMaxDepth));
         if (++count_ > kMaxObjects) ctx_.fail("more than " + std::to_string(kMaxObjects) + " objects");
         if (!n.is_object()) detail::WrongType(ctx_, n, "object");
-        static const std::set<std::string> kKeys = {"id",        "name",       "tag",      "layer",   "active",
-                                                    "transform", "components", "children", "prefab",  "override",
-                                                    "hideFlags"};
+        static const std::set<std::string> kKeys = {"id",     "name",      "tag",        "layer",
+                                                    "active", "transform", "components", "children",
+                                                    "prefab", "override",  "hideFlags"};
         std::string name = str(n, "name", "");
         if (!name.empty()) ctx_.setObjectPath(parentPath.empty() ? name : parentPath + "/" + name);
         for (auto it = n.begin(); it != n.end(); ++it)
@@ -51,12 +51,14 @@ public:
         if (n.contains("tag")) g->setTag(str(n, "tag", "Untagged"));
         if (n.contains("layer")) {
             const Json& l = n["layer"];
-            if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31) ctx_.fail("layer must be 0..31");
+            if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
+                ctx_.fail("layer must be 0..31");
             g->setLayer(l.get<int>());
         }
         if (n.contains("hideFlags")) {
             const Json& h = n["hideFlags"];
-            if (!h.is_number_integer() || h.get<int>() < 0 || h.get<int>() > 255) ctx_.fail("hideFlags must be 0..255");
+            if (!h.is_number_integer() || h.get<int>() < 0 || h.get<int>() > 255)
+                ctx_.fail("hideFlags must be 0..255");
             g->setHideFlags(static_cast<uint8_t>(h.get<int>()));
         }
         if (n.contains("active")) {
@@ -178,7 +180,8 @@ private:
 
 }  // namespace
 
-std::vector<std::unique_ptr<GameObject>> ReadObjectFile(const std::string& text, const std::string& fileLabel) {
+std::vector<std::unique_ptr<GameObject>> ReadObjectFile(const std::string& text,
+                                                        const std::string& fileLabel) {
     const Json doc = ParseJsonGuarded(text, fileLabel);
     ReadContext ctx(fileLabel);
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())

@@ -18,6 +18,7 @@ namespace engine {
 
 // Reads a whole file into detached object trees, or throws ContentError naming the file, the
 // object path and the field. Nothing is half-built: on error every object made so far is freed.
-std::vector<std::unique_ptr<GameObject>> ReadObjectFile(const std::string& text, const std::string& fileLabel);
+std::vector<std::unique_ptr<GameObject>> ReadObjectFile(const std::string& text,
+                                                        const std::string& fileLabel);
 
 }  // namespace engine

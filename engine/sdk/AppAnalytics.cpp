@@ -25,12 +25,9 @@ void HandOutToken() {
 
 const char* ToString(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available:
-            return "Available";
-        case DependencyStatus::UnavailableDisabled:
-            return "UnavailableDisabled";
-        case DependencyStatus::UnavailableOther:
-            return "UnavailableOther";
+        case DependencyStatus::Available: return "Available";
+        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+        case DependencyStatus::UnavailableOther: return "UnavailableOther";
     }
     return "UnavailableOther";
 }

@@ -36,8 +36,7 @@ Sequence& Sequence::Append(TweenHandle tween) {
 }
 
 Sequence& Sequence::Join(TweenHandle tween) {
-    if (auto* s = buildable(handle_, "Join"))
-        TweenSystem::instance().adopt(handle_, tween, s->lastAppended);
+    if (auto* s = buildable(handle_, "Join")) TweenSystem::instance().adopt(handle_, tween, s->lastAppended);
     return *this;
 }
 
@@ -51,8 +50,7 @@ Sequence& Sequence::Insert(double atSeconds, TweenHandle tween) {
 
 Sequence& Sequence::AppendInterval(double seconds) {
     if (!(seconds >= 0.0) || !std::isfinite(seconds)) {
-        Log::ErrorF("sequence: interval {} is not a finite number of seconds >= 0; ignored",
-                    seconds);
+        Log::ErrorF("sequence: interval {} is not a finite number of seconds >= 0; ignored", seconds);
         return *this;
     }
     if (auto* s = buildable(handle_, "AppendInterval")) {
@@ -63,8 +61,7 @@ Sequence& Sequence::AppendInterval(double seconds) {
 }
 
 Sequence& Sequence::AppendCallback(std::function<void()> fn) {
-    if (auto* s = buildable(handle_, "AppendCallback"))
-        s->callbacks.push_back({s->length, std::move(fn)});
+    if (auto* s = buildable(handle_, "AppendCallback")) s->callbacks.push_back({s->length, std::move(fn)});
     return *this;
 }
 

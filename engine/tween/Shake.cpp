@@ -34,8 +34,8 @@ int pointCount(float duration, int vibrato) {
 
 bool checkArgs(const char* what, float duration, int vibrato) {
     if (!(duration >= 0.0f) || !std::isfinite(duration)) {
-        Log::ErrorF("tween: {} duration {} is not a finite number of seconds >= 0; not started",
-                    what, duration);
+        Log::ErrorF("tween: {} duration {} is not a finite number of seconds >= 0; not started", what,
+                    duration);
         return false;
     }
     if (vibrato < 0) {
@@ -66,9 +66,8 @@ std::vector<Vector3> MakeShakePath(float duration, Vector3 strength, int vibrato
             Vector3 back = -dir;
             Vector3 axis = Vec3::Normalized(Vec3::Cross(back, randomUnit()));
             if (axis == Vector3{0, 0, 0}) axis = Vec3::Normalized(Vec3::Cross(back, {0, 1, 0}));
-            Vector3 turned = axis == Vector3{0, 0, 0}
-                                 ? back
-                                 : Quat::AngleAxis(random01() * randomness, axis) * back;
+            Vector3 turned =
+                axis == Vector3{0, 0, 0} ? back : Quat::AngleAxis(random01() * randomness, axis) * back;
             dir = masked(turned, strength);
             if (dir == Vector3{0, 0, 0}) dir = masked(back, strength);
         }
@@ -90,9 +89,8 @@ std::vector<Vector3> MakePunchPath(Vector3 punch, float duration, int vibrato, f
     return points;
 }
 
-TweenHandle Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
-                  float duration, Vector3 strength, int vibrato, float randomness, bool snapping,
-                  bool fadeOut) {
+TweenHandle Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration,
+                  Vector3 strength, int vibrato, float randomness, bool snapping, bool fadeOut) {
     if (!getter || !setter) {
         Log::Error("tween: Shake needs both a getter and a setter; not started");
         return {};
@@ -107,8 +105,8 @@ TweenHandle Shake(std::function<Vector3()> getter, std::function<void(Vector3)> 
     return h;
 }
 
-TweenHandle Punch(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
-                  Vector3 punch, float duration, int vibrato, float elasticity, bool snapping) {
+TweenHandle Punch(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 punch,
+                  float duration, int vibrato, float elasticity, bool snapping) {
     if (!getter || !setter) {
         Log::Error("tween: Punch needs both a getter and a setter; not started");
         return {};
@@ -123,9 +121,8 @@ TweenHandle Punch(std::function<Vector3()> getter, std::function<void(Vector3)> 
     return h;
 }
 
-TweenHandle ShakeRotation(std::function<Quaternion()> getter,
-                          std::function<void(Quaternion)> setter, float duration, Vector3 strength,
-                          int vibrato, float randomness, bool fadeOut) {
+TweenHandle ShakeRotation(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
+                          float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
     if (!getter || !setter) {
         Log::Error("tween: ShakeRotation needs both a getter and a setter; not started");
         return {};
@@ -139,9 +136,8 @@ TweenHandle ShakeRotation(std::function<Quaternion()> getter,
     return start(std::move(t), duration);
 }
 
-TweenHandle PunchRotation(std::function<Quaternion()> getter,
-                          std::function<void(Quaternion)> setter, Vector3 punch, float duration,
-                          int vibrato, float elasticity) {
+TweenHandle PunchRotation(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
+                          Vector3 punch, float duration, int vibrato, float elasticity) {
     if (!getter || !setter) {
         Log::Error("tween: PunchRotation needs both a getter and a setter; not started");
         return {};

@@ -30,18 +30,16 @@ namespace engine {
 
 inline constexpr int kMaxShakePoints = 1000;
 
-TweenHandle Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
-                  float duration, Vector3 strength, int vibrato = 10, float randomness = 90,
-                  bool snapping = false, bool fadeOut = true);
-TweenHandle Punch(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
-                  Vector3 punch, float duration, int vibrato = 10, float elasticity = 1,
-                  bool snapping = false);
-TweenHandle ShakeRotation(std::function<Quaternion()> getter,
-                          std::function<void(Quaternion)> setter, float duration, Vector3 strength,
-                          int vibrato = 10, float randomness = 90, bool fadeOut = true);
-TweenHandle PunchRotation(std::function<Quaternion()> getter,
-                          std::function<void(Quaternion)> setter, Vector3 punch, float duration,
-                          int vibrato = 10, float elasticity = 1);
+TweenHandle Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration,
+                  Vector3 strength, int vibrato = 10, float randomness = 90, bool snapping = false,
+                  bool fadeOut = true);
+TweenHandle Punch(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 punch,
+                  float duration, int vibrato = 10, float elasticity = 1, bool snapping = false);
+TweenHandle ShakeRotation(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
+                          float duration, Vector3 strength, int vibrato = 10, float randomness = 90,
+                          bool fadeOut = true);
+TweenHandle PunchRotation(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
+                          Vector3 punch, float duration, int vibrato = 10, float elasticity = 1);
 
 // The paths themselves (first and last point zero).
 std::vector<Vector3> MakeShakePath(float duration, Vector3 strength, int vibrato, float randomness,

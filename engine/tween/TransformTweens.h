@@ -44,7 +44,6 @@ TweenHandle DOPunchPosition(Transform* t, Vector3 punch, float duration, int vib
                             float elasticity = 1, bool snapping = false);
 TweenHandle DOPunchRotation(Transform* t, Vector3 punch, float duration, int vibrato = 10,
                             float elasticity = 1);
-TweenHandle DOPunchScale(Transform* t, Vector3 punch, float duration, int vibrato = 10,
-                         float elasticity = 1);
+TweenHandle DOPunchScale(Transform* t, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1);
 
 }  // namespace engine

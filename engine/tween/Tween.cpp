@@ -7,8 +7,7 @@ namespace engine {
 
 namespace {
 template <class T>
-TweenHandle make(std::function<T()> getter, std::function<void(T)> setter, T endValue,
-                 float duration) {
+TweenHandle make(std::function<T()> getter, std::function<void(T)> setter, T endValue, float duration) {
     if (!getter || !setter) {
         Log::Error("tween: To needs both a getter and a setter; no tween created");
         return {};
@@ -21,8 +20,7 @@ TweenHandle make(std::function<T()> getter, std::function<void(T)> setter, T end
 }
 }  // namespace
 
-TweenHandle Tween::To(std::function<float()> g, std::function<void(float)> s, float end,
-                      float duration) {
+TweenHandle Tween::To(std::function<float()> g, std::function<void(float)> s, float end, float duration) {
     return make(std::move(g), std::move(s), end, duration);
 }
 TweenHandle Tween::To(std::function<Vector2()> g, std::function<void(Vector2)> s, Vector2 end,
@@ -37,18 +35,15 @@ TweenHandle Tween::To(std::function<Vector4()> g, std::function<void(Vector4)> s
                       float duration) {
     return make(std::move(g), std::move(s), end, duration);
 }
-TweenHandle Tween::To(std::function<Color()> g, std::function<void(Color)> s, Color end,
-                      float duration) {
+TweenHandle Tween::To(std::function<Color()> g, std::function<void(Color)> s, Color end, float duration) {
     return make(std::move(g), std::move(s), end, duration);
 }
-TweenHandle Tween::To(std::function<Quaternion()> g, std::function<void(Quaternion)> s,
-                      Quaternion end, float duration) {
+TweenHandle Tween::To(std::function<Quaternion()> g, std::function<void(Quaternion)> s, Quaternion end,
+                      float duration) {
     return make(std::move(g), std::move(s), Quat::Normalize(end), duration);
 }
 
-int Tween::Kill(Object* target, bool complete) {
-    return TweenSystem::instance().kill(target, complete);
-}
+int Tween::Kill(Object* target, bool complete) { return TweenSystem::instance().kill(target, complete); }
 int Tween::Complete(Object* target) { return TweenSystem::instance().complete(target); }
 int Tween::KillAll(bool complete) { return TweenSystem::instance().killAll(complete); }
 bool Tween::IsTweening(Object* target) { return TweenSystem::instance().isTweening(target); }

@@ -16,8 +16,8 @@ class Object;
 
 class Tween {
 public:
-    static TweenHandle To(std::function<float()> getter, std::function<void(float)> setter,
-                          float endValue, float duration);
+    static TweenHandle To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
+                          float duration);
     static TweenHandle To(std::function<Vector2()> getter, std::function<void(Vector2)> setter,
                           Vector2 endValue, float duration);
     static TweenHandle To(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
@@ -25,12 +25,11 @@ public:
     static TweenHandle To(std::function<Vector4()> getter, std::function<void(Vector4)> setter,
                           Vector4 endValue, float duration);
     // Channel by channel, alpha included.
-    static TweenHandle To(std::function<Color()> getter, std::function<void(Color)> setter,
-                          Color endValue, float duration);
-    // Spherical, the short way round.
-    static TweenHandle To(std::function<Quaternion()> getter,
-                          std::function<void(Quaternion)> setter, Quaternion endValue,
+    static TweenHandle To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue,
                           float duration);
+    // Spherical, the short way round.
+    static TweenHandle To(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
+                          Quaternion endValue, float duration);
 
     // Tweens whose target is exactly `target` (a component and its transform are different
     // targets). Return how many tweens were affected.

@@ -59,8 +59,7 @@ TweenHandle TweenHandle::SetDelay(float seconds) const {
 
 TweenHandle TweenHandle::SetLoops(int loops, LoopType type) const {
     if (loops == 0 || loops < kInfiniteLoops) {
-        Log::ErrorF("tween: loop count {} is neither a positive count nor -1 (endless); ignored",
-                    loops);
+        Log::ErrorF("tween: loop count {} is neither a positive count nor -1 (endless); ignored", loops);
         return *this;
     }
     if (auto* r = unstarted(*this, "SetLoops")) {

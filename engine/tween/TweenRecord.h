@@ -66,9 +66,9 @@ struct SequenceTrack {
     int pass = 0;
 };
 
-using Track = std::variant<std::monostate, ValueTrack<float>, ValueTrack<Vector2>,
-                           ValueTrack<Vector3>, ValueTrack<Vector4>, ValueTrack<Quaternion>,
-                           ValueTrack<Color>, OffsetTrack, SequenceTrack>;
+using Track =
+    std::variant<std::monostate, ValueTrack<float>, ValueTrack<Vector2>, ValueTrack<Vector3>,
+                 ValueTrack<Vector4>, ValueTrack<Quaternion>, ValueTrack<Color>, OffsetTrack, SequenceTrack>;
 
 struct TweenRecord {
     enum class State : uint8_t { Free, Alive, Dead };

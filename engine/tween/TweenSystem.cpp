@@ -103,10 +103,9 @@ void writeOffset(OffsetTrack& o, Vector3 offset, bool snapping) {
         o.base = base;
     } else {
         Quaternion current = o.getRotation();
-        Quaternion base = !o.applied ? current
-                          : current == o.writtenRotation
-                              ? o.baseRotation
-                              : current * Quat::Inverse(Quat::Euler(o.offset));
+        Quaternion base = !o.applied                     ? current
+                          : current == o.writtenRotation ? o.baseRotation
+                                                         : current * Quat::Inverse(Quat::Euler(o.offset));
         o.setRotation(base * Quat::Euler(offset));
         o.writtenRotation = o.getRotation();
         o.baseRotation = base;
@@ -122,9 +121,8 @@ void removeOffset(OffsetTrack& o) {
         o.set(current == o.written ? o.base : current - o.offset);
     } else {
         Quaternion current = o.getRotation();
-        o.setRotation(current == o.writtenRotation
-                          ? o.baseRotation
-                          : current * Quat::Inverse(Quat::Euler(o.offset)));
+        o.setRotation(current == o.writtenRotation ? o.baseRotation
+                                                   : current * Quat::Inverse(Quat::Euler(o.offset)));
     }
     o.applied = false;
     o.offset = {0, 0, 0};
@@ -363,8 +361,7 @@ void TweenSystem::call(uint32_t i, std::function<void()> Record::*slot) {
             Log::Exception("tween: a callback threw a non-standard exception");
         }
     }
-    if (r.generation == gen && r.state != Record::State::Free && !(r.*slot))
-        r.*slot = std::move(fn);
+    if (r.generation == gen && r.state != Record::State::Free && !(r.*slot)) r.*slot = std::move(fn);
 }
 
 void TweenSystem::recycle() {
@@ -484,9 +481,7 @@ void TweenSystem::liftOffsets() {
     }
 }
 
-void TweenSystem::onFixedStep() {
-    update(UpdateType::Fixed, Time::fixedDeltaTime(), Time::fixedDeltaTime());
-}
+void TweenSystem::onFixedStep() { update(UpdateType::Fixed, Time::fixedDeltaTime(), Time::fixedDeltaTime()); }
 void TweenSystem::onAfterUpdate() {
     update(UpdateType::Normal, Time::deltaTimeD(), Time::unscaledDeltaTimeD());
 }
@@ -564,8 +559,7 @@ void TweenSystem::sequenceMove(uint32_t i, double to) {
         // Children are driven in insertion order, so a later one on the same value wins.
         for (size_t k = 0; k < n; ++k) {
             auto& c = s.children[k];
-            if (c.at <= to && c.at + c.length >= from)
-                driveChild(c, std::clamp(to - c.at, 0.0, c.length));
+            if (c.at <= to && c.at + c.length >= from) driveChild(c, std::clamp(to - c.at, 0.0, c.length));
             if (!isAlive(i, gen)) return;
         }
         for (size_t k = 0; k < s.callbacks.size(); ++k) {
@@ -585,8 +579,7 @@ void TweenSystem::sequenceMove(uint32_t i, double to) {
     } else {
         for (size_t k = n; k-- > 0;) {
             auto& c = s.children[k];
-            if (c.at <= from && c.at + c.length >= to)
-                driveChild(c, std::clamp(to - c.at, 0.0, c.length));
+            if (c.at <= from && c.at + c.length >= to) driveChild(c, std::clamp(to - c.at, 0.0, c.length));
             if (!isAlive(i, gen)) return;
         }
     }

@@ -21,8 +21,7 @@ bool Canvas::isRootCanvas() const {
 float Canvas::scaleFactor() const {
     auto* scaler = ExactComponent<CanvasScaler>(*gameObject());
     if (!scaler || !scaler->enabled()) return 1.0f;
-    return scaler->ScaleFor(static_cast<float>(Screen::width()),
-                            static_cast<float>(Screen::height()));
+    return scaler->ScaleFor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
 }
 
 void Canvas::UpdateLayout() {
@@ -36,8 +35,7 @@ void Canvas::UpdateLayout() {
 
 void Canvas::ForceUpdateCanvases() {
     ForEachSceneObject(false, [](GameObject& g) {
-        if (auto* c = ExactComponent<Canvas>(g); c && c->enabled() && c->isRootCanvas())
-            c->UpdateLayout();
+        if (auto* c = ExactComponent<Canvas>(g); c && c->enabled() && c->isRootCanvas()) c->UpdateLayout();
         return true;
     });
 }

@@ -7,8 +7,7 @@ namespace engine::ui {
 
 float CanvasScaler::ScaleFor(float screenWidth, float screenHeight) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 ||
-        screenHeight <= 0)
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0)
         return 1.0f;
     float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     float logW = std::log2(screenWidth / referenceResolution.x);

@@ -30,7 +30,7 @@ struct UiImage {
 enum class UiStencilOp : uint8_t { None, Push, Pop };
 
 struct UiDrawCommand {
-    uint32_t image = 0;        // UiImage id; 0 = plain colour (white texel)
+    uint32_t image = 0;  // UiImage id; 0 = plain colour (white texel)
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
     float clipX = 0, clipY = 0, clipW = 0, clipH = 0;  // pixels; clipW <= 0 means no clip

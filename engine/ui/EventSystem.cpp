@@ -156,9 +156,7 @@ void EventSystem::Process() {
                 move(p);
                 release(p, true);
                 break;
-            case TouchPhase::Canceled:
-                release(p, false);
-                break;
+            case TouchPhase::Canceled: release(p, false); break;
         }
     }
     // A finger that vanished without an end (input reset) ends its press quietly.

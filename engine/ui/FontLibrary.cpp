@@ -15,9 +15,10 @@ struct FaceQuery {
     const char* family;
     const char* lang;  // asked for when the family itself is not installed
 };
-constexpr FaceQuery kQueries[FontLibrary::kFaceCount] = {
-    {"DejaVu Sans", "en"}, {"NanumGothic", "ko"}, {"Noto Sans Arabic", "ar"},
-    {"WenQuanYi Micro Hei", "zh-cn"}};
+constexpr FaceQuery kQueries[FontLibrary::kFaceCount] = {{"DejaVu Sans", "en"},
+                                                         {"NanumGothic", "ko"},
+                                                         {"Noto Sans Arabic", "ar"},
+                                                         {"WenQuanYi Micro Hei", "zh-cn"}};
 
 std::string Squash(std::string_view s) {
     std::string out;
@@ -142,8 +143,7 @@ int FontLibrary::FaceFor(char32_t cp, int preferred) {
     } else if (InRange(cp, 0x0600, 0x06FF) || InRange(cp, 0x0750, 0x077F)) {
         order[n++] = kNotoArabic;
         order[n++] = kDejaVu;
-    } else if (InRange(cp, 0x2E80, 0x9FFF) || InRange(cp, 0xF900, 0xFAFF) ||
-               InRange(cp, 0xFF00, 0xFFEF)) {
+    } else if (InRange(cp, 0x2E80, 0x9FFF) || InRange(cp, 0xF900, 0xFAFF) || InRange(cp, 0xFF00, 0xFFEF)) {
         order[n++] = kWenQuanYi;
         order[n++] = kNanum;
     } else {

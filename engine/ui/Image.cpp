@@ -52,8 +52,10 @@ void Image::populate(DrawListBuilder& out, float groupAlpha) {
         case ImageType::Simple: simple(out, r, c); break;
         case ImageType::Sliced: sliced(out, r, c); break;
         case ImageType::Filled:
-            if (fillMethod == FillMethod::Radial360) filledRadial(out, r, c);
-            else filledLinear(out, r, c);
+            if (fillMethod == FillMethod::Radial360)
+                filledRadial(out, r, c);
+            else
+                filledLinear(out, r, c);
             break;
     }
 }
@@ -79,8 +81,8 @@ void Image::sliced(DrawListBuilder& out, const Rect& r, const Color& c) {
     float ys[4] = {r.yMin(), r.yMin() + b.y * fy, r.yMax() - b.w * fy, r.yMax()};
     const Sprite& sp = *sprite_;
     float pw = static_cast<float>(sp.page->width), ph = static_cast<float>(sp.page->height);
-    float us[4] = {sp.pixels.x / pw, (sp.pixels.x + sp.border.x) / pw,
-                   (sp.pixels.xMax() - sp.border.z) / pw, sp.pixels.xMax() / pw};
+    float us[4] = {sp.pixels.x / pw, (sp.pixels.x + sp.border.x) / pw, (sp.pixels.xMax() - sp.border.z) / pw,
+                   sp.pixels.xMax() / pw};
     // v grows downwards in the page: row 0 of the slice grid is the bottom.
     float vs[4] = {sp.pixels.yMax() / ph, (sp.pixels.yMax() - sp.border.y) / ph,
                    (sp.pixels.y + sp.border.w) / ph, sp.pixels.y / ph};
@@ -88,8 +90,7 @@ void Image::sliced(DrawListBuilder& out, const Rect& r, const Color& c) {
         for (int i = 0; i < 3; ++i) {
             if (i == 1 && j == 1 && !fillCenter) continue;
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-            out.quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j]},
-                     c);
+            out.quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j]}, c);
         }
 }
 
@@ -98,11 +99,15 @@ void Image::filledLinear(DrawListBuilder& out, const Rect& r, const Color& c) {
     UvBox uv = UvOf(sprite_);
     Vector2 lo{r.xMin(), r.yMin()}, hi{r.xMax(), r.yMax()};
     if (fillMethod == FillMethod::Horizontal) {
-        if (fillOrigin == static_cast<int>(OriginHorizontal::Right)) lo.x = hi.x - r.width * fillAmount_;
-        else hi.x = lo.x + r.width * fillAmount_;
+        if (fillOrigin == static_cast<int>(OriginHorizontal::Right))
+            lo.x = hi.x - r.width * fillAmount_;
+        else
+            hi.x = lo.x + r.width * fillAmount_;
     } else {
-        if (fillOrigin == static_cast<int>(OriginVertical::Top)) lo.y = hi.y - r.height * fillAmount_;
-        else hi.y = lo.y + r.height * fillAmount_;
+        if (fillOrigin == static_cast<int>(OriginVertical::Top))
+            lo.y = hi.y - r.height * fillAmount_;
+        else
+            hi.y = lo.y + r.height * fillAmount_;
     }
     Vector2 uvLo = UvAt(uv, r, lo), uvHi = UvAt(uv, r, hi);
     out.quad(lo, hi, {uvLo.x, uvHi.y}, {uvHi.x, uvLo.y}, c);
@@ -129,8 +134,8 @@ void Image::filledRadial(DrawListBuilder& out, const Rect& r, const Color& c) {
     uint32_t prev = out.vertex(prevP, UvAt(uv, r, prevP), c);
     // Corners are at 45 + 90k degrees; step through those between start and end.
     float dir = sweep < 0 ? -1.0f : 1.0f;
-    float k = dir > 0 ? std::floor((start - 45.0f) / 90.0f) + 1.0f
-                      : std::ceil((start - 45.0f) / 90.0f) - 1.0f;
+    float k =
+        dir > 0 ? std::floor((start - 45.0f) / 90.0f) + 1.0f : std::ceil((start - 45.0f) / 90.0f) - 1.0f;
     for (;; k += dir) {
         float corner = 45.0f + 90.0f * k;
         if ((corner - end) * dir >= 0.0f) break;

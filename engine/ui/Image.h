@@ -29,7 +29,9 @@ public:
 
     void populate(DrawListBuilder& out, float groupAlpha) override;
     // A sprite's alpha or a partial fill shapes a mask; a plain full rect does not.
-    bool masksByShape() const override { return sprite_ || (type == ImageType::Filled && fillAmount_ < 1.0f); }
+    bool masksByShape() const override {
+        return sprite_ || (type == ImageType::Filled && fillAmount_ < 1.0f);
+    }
 
     const Sprite* sprite_ = nullptr;
     ImageType type = ImageType::Simple;

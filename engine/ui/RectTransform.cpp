@@ -83,8 +83,10 @@ void RectTransform::layoutChildren() {
 void RectTransform::relayout() {
     if (!gameObject()) return;
     if (!isRoot_) {
-        if (RectTransform* p = ParentRect(*this)) layoutFrom(p->rect_, p->scale_);
-        else layoutFrom(Rect{}, laidOut_ ? scale_ : 1.0f);
+        if (RectTransform* p = ParentRect(*this))
+            layoutFrom(p->rect_, p->scale_);
+        else
+            layoutFrom(Rect{}, laidOut_ ? scale_ : 1.0f);
     }
     layoutChildren();
 }
@@ -117,8 +119,8 @@ void RectTransform::setLocalPosition(const Vector3& p) {
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     glm::mat4 m = transform()->localToWorldMatrix();
     auto at = [&](float x, float y) { return Vector3(m * glm::vec4(x, y, 0.0f, 1.0f)); };
-    return {at(rect_.xMin(), rect_.yMin()), at(rect_.xMin(), rect_.yMax()),
-            at(rect_.xMax(), rect_.yMax()), at(rect_.xMax(), rect_.yMin())};
+    return {at(rect_.xMin(), rect_.yMin()), at(rect_.xMin(), rect_.yMax()), at(rect_.xMax(), rect_.yMax()),
+            at(rect_.xMax(), rect_.yMin())};
 }
 
 Rect RectTransform::worldRect() const {

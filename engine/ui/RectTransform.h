@@ -21,15 +21,30 @@ namespace engine::ui {
 class RectTransform final : public Component {
 public:
     Vector2 anchorMin() const { return anchorMin_; }
-    void setAnchorMin(Vector2 v) { anchorMin_ = v; relayout(); }
+    void setAnchorMin(Vector2 v) {
+        anchorMin_ = v;
+        relayout();
+    }
     Vector2 anchorMax() const { return anchorMax_; }
-    void setAnchorMax(Vector2 v) { anchorMax_ = v; relayout(); }
+    void setAnchorMax(Vector2 v) {
+        anchorMax_ = v;
+        relayout();
+    }
     Vector2 pivot() const { return pivot_; }
-    void setPivot(Vector2 v) { pivot_ = v; relayout(); }
+    void setPivot(Vector2 v) {
+        pivot_ = v;
+        relayout();
+    }
     Vector2 anchoredPosition() const;
-    void setAnchoredPosition(Vector2 v) { anchoredPosition_ = v; relayout(); }
+    void setAnchoredPosition(Vector2 v) {
+        anchoredPosition_ = v;
+        relayout();
+    }
     Vector2 sizeDelta() const { return sizeDelta_; }
-    void setSizeDelta(Vector2 v) { sizeDelta_ = v; relayout(); }
+    void setSizeDelta(Vector2 v) {
+        sizeDelta_ = v;
+        relayout();
+    }
     // Sets sizeDelta so the rect has this size along the anchors (canvas units).
     void SetSizeWithCurrentAnchors(int axis, float size);
 

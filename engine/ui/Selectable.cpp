@@ -27,9 +27,12 @@ bool Selectable::IsInteractable() const {
 void Selectable::refreshLook() {
     Graphic* g = targetGraphic.get();
     if (!g) return;
-    if (!IsInteractable()) g->setTint(disabledColor);
-    else if (pressed_) g->setTint(pressedColor);
-    else g->setTint(normalColor);
+    if (!IsInteractable())
+        g->setTint(disabledColor);
+    else if (pressed_)
+        g->setTint(pressedColor);
+    else
+        g->setTint(normalColor);
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {

@@ -13,9 +13,7 @@ class RectTransform;
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider final : public Selectable,
-                     public IInitializePotentialDragHandler,
-                     public IDragHandler {
+class Slider final : public Selectable, public IInitializePotentialDragHandler, public IDragHandler {
 public:
     float value() const { return value_; }
     void setValue(float v);

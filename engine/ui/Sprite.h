@@ -11,9 +11,9 @@ namespace engine::ui {
 struct UiImage;
 
 struct Sprite {
-    std::string name;          // "ui/fire"
+    std::string name;  // "ui/fire"
     const UiImage* page = nullptr;
-    Rect pixels;               // in the page, x right, y down from the top row
+    Rect pixels;                 // in the page, x right, y down from the top row
     Vector4 border{0, 0, 0, 0};  // 9-slice insets in sprite pixels: left, bottom, right, top
     Vector2 size() const { return pixels.size(); }
     // Texture coordinates of the corners (v = 0 at the page's top row).

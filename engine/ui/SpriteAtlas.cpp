@@ -66,8 +66,8 @@ UiImage SpriteAtlas::Rasterise(const std::filesystem::path& file, Vector4* borde
     std::string text = Slurp(file);
     if (border) *border = ReadBorder(text, file.string());
     GError* err = nullptr;
-    RsvgHandle* h = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()),
-                                              text.size(), &err);
+    RsvgHandle* h =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &err);
     if (!h) {
         std::string why = err ? err->message : "unreadable SVG";
         if (err) g_error_free(err);
@@ -176,8 +176,7 @@ void SpriteAtlas::Load() {
         const UiImage& im = all[i].img;
         for (int row = 0; row < im.height; ++row)
             std::memcpy(&page_.rgba[static_cast<size_t>(((at[i].y + row) * kWidth + at[i].x) * 4)],
-                        &im.rgba[static_cast<size_t>(row * im.width * 4)],
-                        static_cast<size_t>(im.width) * 4);
+                        &im.rgba[static_cast<size_t>(row * im.width * 4)], static_cast<size_t>(im.width) * 4);
         auto s = std::make_unique<Sprite>();
         s->name = all[i].name;
         s->page = &page_;
@@ -197,8 +196,9 @@ const Sprite* SpriteAtlas::Find(std::string_view name) {
 
 const Sprite* SpriteAtlas::Require(std::string_view name, const std::string& where) {
     if (const Sprite* s = Find(name)) return s;
-    throw ContentError(where, "", "no sprite \"" + std::string(name) + "\" (looked for " +
-                                      (assetsRoot() / "sprites" / name).string() + ".svg)");
+    throw ContentError(where, "",
+                       "no sprite \"" + std::string(name) + "\" (looked for " +
+                           (assetsRoot() / "sprites" / name).string() + ".svg)");
 }
 
 }  // namespace engine::ui

@@ -32,8 +32,12 @@ int Text::bestFitSize() {
     int lineBits = 0;
     static_assert(sizeof(lineBits) == sizeof(lineSpacing));
     std::memcpy(&lineBits, &lineSpacing, sizeof(lineBits));
-    const int settings[6] = {resizeTextMinSize, resizeTextMaxSize, static_cast<int>(horizontalOverflow),
-                             shapeArabic ? 1 : 0, FontLibrary::instance().FaceOfFamily(font), lineBits};
+    const int settings[6] = {resizeTextMinSize,
+                             resizeTextMaxSize,
+                             static_cast<int>(horizontalOverflow),
+                             shapeArabic ? 1 : 0,
+                             FontLibrary::instance().FaceOfFamily(font),
+                             lineBits};
     if (fitText_ == text_ && fitRect_ == box && std::equal(settings, settings + 6, fitSettings_))
         return fitResult_;
     // Largest size whose measured text fits the rect; sizes are whole canvas units.

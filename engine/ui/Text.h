@@ -18,9 +18,15 @@
 namespace engine::ui {
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 enum class TextEffect { None, Shadow, Outline };
 enum class HorizontalWrapMode { Wrap, Overflow };
@@ -44,7 +50,7 @@ public:
     void populate(DrawListBuilder& out, float groupAlpha) override;
 
     std::string text_;
-    std::string font;  // family; empty: chosen per script
+    std::string font;   // family; empty: chosen per script
     int fontSize = 40;  // canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1.0f;

@@ -25,11 +25,11 @@ namespace engine::ui {
 
 struct TextKey {
     std::string text;
-    int face = -1;        // preferred face for characters any face could draw, -1 none
+    int face = -1;  // preferred face for characters any face could draw, -1 none
     int pixelSize = 32;
-    int wrapWidth = 0;    // pixels, 0: no wrapping
+    int wrapWidth = 0;  // pixels, 0: no wrapping
     float lineSpacing = 1.0f;
-    int halign = 0;       // 0 left, 1 centre, 2 right (lines inside the image)
+    int halign = 0;            // 0 left, 1 centre, 2 right (lines inside the image)
     bool shapeArabic = false;  // text is logical order and gets shaped per line
     friend bool operator==(const TextKey&, const TextKey&) = default;
 };

@@ -18,12 +18,13 @@ void UiEvent::Invoke() {
     for (const auto& call : persistent) {
         GameObject* g = call.target.get();
         if (!g) {
-            if (call.target.wasAssigned())
-                Log::WarningF("ui: click target of \"{}\" is gone", call.method);
+            if (call.target.wasAssigned()) Log::WarningF("ui: click target of \"{}\" is gone", call.method);
             continue;
         }
-        if (call.hasArgument) g->SendMessage(call.method, call.argument);
-        else g->SendMessage(call.method);
+        if (call.hasArgument)
+            g->SendMessage(call.method, call.argument);
+        else
+            g->SendMessage(call.method);
     }
     // A listener may add or remove listeners (closing a panel clears its buttons): run a copy.
     std::vector<Entry> now = listeners_;

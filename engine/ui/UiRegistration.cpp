@@ -26,15 +26,15 @@ void FieldTraits<const ui::Sprite*>::read(const ui::Sprite*& out, const Json& v,
     out = nullptr;
     if (v.is_null()) return;
     static constexpr std::string_view kPrefix = "sprite:";
-    if (!v.is_string() || v.get<std::string>().rfind(kPrefix, 0) != 0)
-        detail::WrongType(ctx, v, kind());
+    if (!v.is_string() || v.get<std::string>().rfind(kPrefix, 0) != 0) detail::WrongType(ctx, v, kind());
     std::string name = v.get<std::string>().substr(kPrefix.size());
     try {
         out = ui::SpriteAtlas::instance().Find(name);
     } catch (const ContentError& e) {
         ctx.fail(std::string("sprite \"") + name + "\" cannot load: " + e.what());
     }
-    if (!out) ctx.fail("no sprite \"" + name + "\" under " + (ui::SpriteAtlas::assetsRoot() / "sprites").string());
+    if (!out)
+        ctx.fail("no sprite \"" + name + "\" under " + (ui::SpriteAtlas::assetsRoot() / "sprites").string());
 }
 
 void FieldTraits<const ui::Sprite*>::write(const ui::Sprite* const& v, Json& out, WriteContext&) {
@@ -60,7 +60,7 @@ void FieldTraits<ui::PersistentCall>::write(const ui::PersistentCall& v, Json& o
 }
 
 void FieldTraits<ui::PersistentCall>::copy(const ui::PersistentCall& from, ui::PersistentCall& to,
-                                          CopyContext& ctx) {
+                                           CopyContext& ctx) {
     FieldTraits<Ref<GameObject>>::copy(from.target, to.target, ctx);
     to.method = from.method;
     to.argument = from.argument;
@@ -77,12 +77,15 @@ void RegisterUiTypes() {
     EnumNames<FillMethod>::set({{"Horizontal", FillMethod::Horizontal},
                                 {"Vertical", FillMethod::Vertical},
                                 {"Radial360", FillMethod::Radial360}});
-    EnumNames<TextAnchor>::set(
-        {{"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},
-         {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
-         {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-         {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
-         {"LowerRight", TextAnchor::LowerRight}});
+    EnumNames<TextAnchor>::set({{"UpperLeft", TextAnchor::UpperLeft},
+                                {"UpperCenter", TextAnchor::UpperCenter},
+                                {"UpperRight", TextAnchor::UpperRight},
+                                {"MiddleLeft", TextAnchor::MiddleLeft},
+                                {"MiddleCenter", TextAnchor::MiddleCenter},
+                                {"MiddleRight", TextAnchor::MiddleRight},
+                                {"LowerLeft", TextAnchor::LowerLeft},
+                                {"LowerCenter", TextAnchor::LowerCenter},
+                                {"LowerRight", TextAnchor::LowerRight}});
     EnumNames<TextEffect>::set(
         {{"None", TextEffect::None}, {"Shadow", TextEffect::Shadow}, {"Outline", TextEffect::Outline}});
     EnumNames<HorizontalWrapMode>::set(
@@ -94,9 +97,8 @@ void RegisterUiTypes() {
     EnumNames<GridConstraint>::set({{"Flexible", GridConstraint::Flexible},
                                     {"FixedColumnCount", GridConstraint::FixedColumnCount},
                                     {"FixedRowCount", GridConstraint::FixedRowCount}});
-    EnumNames<RowAlignment>::set({{"Left", RowAlignment::Left},
-                                  {"Center", RowAlignment::Center},
-                                  {"Right", RowAlignment::Right}});
+    EnumNames<RowAlignment>::set(
+        {{"Left", RowAlignment::Left}, {"Center", RowAlignment::Center}, {"Right", RowAlignment::Right}});
 
     Reflect<RectTransform>("RectTransform")
         .field("anchorMin", &RectTransform::anchorMin_)
@@ -151,9 +153,7 @@ void RegisterUiTypes() {
     Reflect<UIEffect, Behaviour>("UIEffect")
         .field("effectMode", &UIEffect::effectMode)
         .field("effectFactor", &UIEffect::effectFactor);
-    Reflect<Toggle, Selectable>("Toggle")
-        .field("isOn", &Toggle::isOn_)
-        .field("graphic", &Toggle::graphic);
+    Reflect<Toggle, Selectable>("Toggle").field("isOn", &Toggle::isOn_).field("graphic", &Toggle::graphic);
     Reflect<Slider, Selectable>("Slider")
         .field("value", &Slider::value_)
         .field("minValue", &Slider::minValue_)

@@ -127,11 +127,8 @@ void Walk(GameObject& g, WalkState s, V& v) {
             case kRect:
                 if (!rect) rect = static_cast<RectTransform*>(c.get());
                 break;
-            case kGraphic:
-                anyGraphic = true;
-                break;
-            default:
-                break;
+            case kGraphic: anyGraphic = true; break;
+            default: break;
         }
     }
     Graphic* shape = nullptr;

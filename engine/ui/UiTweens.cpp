@@ -27,7 +27,10 @@ TweenHandle DOFade(Graphic* g, float alpha, float duration) {
     if (!Check(g, "DOFade")) return {};
     Ref<Graphic> r(g);
     return Tween::To([r] { return r ? r->alpha() : 0.0f; },
-                     [r](float a) { if (r) r->setAlpha(a); }, alpha, duration)
+                     [r](float a) {
+                         if (r) r->setAlpha(a);
+                     },
+                     alpha, duration)
         .SetTarget(g);
 }
 
@@ -35,7 +38,10 @@ TweenHandle DOColor(Graphic* g, Color to, float duration) {
     if (!Check(g, "DOColor")) return {};
     Ref<Graphic> r(g);
     return Tween::To([r] { return r ? r->color() : Color(); },
-                     [r](Color c) { if (r) r->setColor(c); }, to, duration)
+                     [r](Color c) {
+                         if (r) r->setColor(c);
+                     },
+                     to, duration)
         .SetTarget(g);
 }
 
@@ -43,7 +49,10 @@ TweenHandle DOFillAmount(Image* image, float to, float duration) {
     if (!Check(image, "DOFillAmount")) return {};
     Ref<Image> r(image);
     return Tween::To([r] { return r ? r->fillAmount() : 0.0f; },
-                     [r](float v) { if (r) r->setFillAmount(v); }, to, duration)
+                     [r](float v) {
+                         if (r) r->setFillAmount(v);
+                     },
+                     to, duration)
         .SetTarget(image);
 }
 
@@ -51,7 +60,9 @@ TweenHandle DOValue(Slider* slider, float to, float duration, bool snapping) {
     if (!Check(slider, "DOValue")) return {};
     Ref<Slider> r(slider);
     return Tween::To([r] { return r ? r->value() : 0.0f; },
-                     [r, snapping](float v) { if (r) r->setValue(snapping ? std::round(v) : v); },
+                     [r, snapping](float v) {
+                         if (r) r->setValue(snapping ? std::round(v) : v);
+                     },
                      to, duration)
         .SetTarget(slider);
 }
@@ -60,7 +71,9 @@ TweenHandle DOAnchorPos(RectTransform* rt, Vector2 to, float duration, bool snap
     if (!Check(rt, "DOAnchorPos")) return {};
     Ref<RectTransform> r(rt);
     return Tween::To([r] { return r ? r->anchoredPosition() : Vector2(0.0f); },
-                     [r, snapping](Vector2 v) { if (r) r->setAnchoredPosition(Snap(v, snapping)); },
+                     [r, snapping](Vector2 v) {
+                         if (r) r->setAnchoredPosition(Snap(v, snapping));
+                     },
                      to, duration)
         .SetTarget(rt);
 }
@@ -97,8 +110,10 @@ TweenHandle DOSizeDelta(RectTransform* rt, Vector2 to, float duration, bool snap
     if (!Check(rt, "DOSizeDelta")) return {};
     Ref<RectTransform> r(rt);
     return Tween::To([r] { return r ? r->sizeDelta() : Vector2(0.0f); },
-                     [r, snapping](Vector2 v) { if (r) r->setSizeDelta(Snap(v, snapping)); }, to,
-                     duration)
+                     [r, snapping](Vector2 v) {
+                         if (r) r->setSizeDelta(Snap(v, snapping));
+                     },
+                     to, duration)
         .SetTarget(rt);
 }
 
@@ -106,7 +121,10 @@ TweenHandle DOScale(RectTransform* rt, Vector3 to, float duration) {
     if (!Check(rt, "DOScale")) return {};
     Ref<Transform> t(rt->transform());
     return Tween::To([t] { return t ? t->localScale() : Vector3(1.0f); },
-                     [t](Vector3 s) { if (t) t->setLocalScale(s); }, to, duration)
+                     [t](Vector3 s) {
+                         if (t) t->setLocalScale(s);
+                     },
+                     to, duration)
         .SetTarget(rt);
 }
 
@@ -114,23 +132,25 @@ TweenHandle DOScale(RectTransform* rt, float to, float duration) {
     return DOScale(rt, Vector3(to, to, to), duration);
 }
 
-TweenHandle DOPunchRotation(RectTransform* rt, Vector3 punch, float duration, int vibrato,
-                            float elasticity) {
+TweenHandle DOPunchRotation(RectTransform* rt, Vector3 punch, float duration, int vibrato, float elasticity) {
     if (!Check(rt, "DOPunchRotation")) return {};
     Ref<Transform> t(rt->transform());
     return PunchRotation([t] { return t ? t->localRotation() : Quat::Identity(); },
-                         [t](Quaternion q) { if (t) t->setLocalRotation(q); }, punch, duration,
-                         vibrato, elasticity)
+                         [t](Quaternion q) {
+                             if (t) t->setLocalRotation(q);
+                         },
+                         punch, duration, vibrato, elasticity)
         .SetTarget(rt);
 }
 
-TweenHandle DOPunchScale(RectTransform* rt, Vector3 punch, float duration, int vibrato,
-                         float elasticity) {
+TweenHandle DOPunchScale(RectTransform* rt, Vector3 punch, float duration, int vibrato, float elasticity) {
     if (!Check(rt, "DOPunchScale")) return {};
     Ref<Transform> t(rt->transform());
     return Punch([t] { return t ? t->localScale() : Vector3(1.0f); },
-                 [t](Vector3 s) { if (t) t->setLocalScale(s); }, punch, duration, vibrato,
-                 elasticity)
+                 [t](Vector3 s) {
+                     if (t) t->setLocalScale(s);
+                 },
+                 punch, duration, vibrato, elasticity)
         .SetTarget(rt);
 }
 
@@ -139,8 +159,10 @@ TweenHandle DOShakeAnchorPos(RectTransform* rt, float duration, Vector2 strength
     if (!Check(rt, "DOShakeAnchorPos")) return {};
     Ref<RectTransform> r(rt);
     return Shake([r] { return r ? Vector3(r->anchoredPosition(), 0.0f) : Vector3(0.0f); },
-                 [r](Vector3 v) { if (r) r->setAnchoredPosition({v.x, v.y}); }, duration,
-                 Vector3(strength, 0.0f), vibrato, randomness, snapping, fadeOut)
+                 [r](Vector3 v) {
+                     if (r) r->setAnchoredPosition({v.x, v.y});
+                 },
+                 duration, Vector3(strength, 0.0f), vibrato, randomness, snapping, fadeOut)
         .SetTarget(rt);
 }
 

@@ -18,8 +18,10 @@ bool WorldFollower::Follow() {
     std::optional<Vector3> screen = project(world);
     if (!screen) return false;
     Vector3 p{screen->x, screen->y, keepDepth ? screen->z : 0.0f};
-    if (auto* rt = GetComponent<RectTransform>()) rt->setPosition(p);
-    else transform()->setPosition(p);
+    if (auto* rt = GetComponent<RectTransform>())
+        rt->setPosition(p);
+    else
+        transform()->setPosition(p);
     return true;
 }
 

@@ -21,7 +21,7 @@ public:
     Ref<Transform> target;
     Vector3 worldOffset{0.0f, 0.0f, 0.0f};
     Vector3 worldPoint{0.0f, 0.0f, 0.0f};  // used when there is no target
-    bool keepDepth = false;  // keep the camera depth as z (else z = 0)
+    bool keepDepth = false;                // keep the camera depth as z (else z = 0)
 
     // Moves the widget now; false when the point could not be projected.
     bool Follow();

@@ -177,8 +177,7 @@ void AutoPlayer::onAfterLateUpdate() {
             CountHits(*gm);
             if (!gm->isPaused) Play(*gm);
             break;
-        case Phase::Done:
-            break;
+        case Phase::Done: break;
     }
 }
 

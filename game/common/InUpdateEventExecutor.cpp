@@ -20,8 +20,7 @@ void InUpdateEventExecutor::ExecuteInUpdate(std::function<void()> action) {
     post({std::move(action), false, nullptr});
 }
 
-void InUpdateEventExecutor::ExecuteInUpdate(const engine::Object* target,
-                                            std::function<void()> action) {
+void InUpdateEventExecutor::ExecuteInUpdate(const engine::Object* target, std::function<void()> action) {
     post({std::move(action), true, engine::Ref<const engine::Object>(target)});
 }
 

@@ -58,8 +58,10 @@ public:
     // Adds the pair, or replaces the value of a key already there (keeping its place).
     void Set(TKey key, TValue value) {
         auto it = index_.find(key);
-        if (it != index_.end()) entries_[it->second].second = std::move(value);
-        else Add(std::move(key), std::move(value));
+        if (it != index_.end())
+            entries_[it->second].second = std::move(value);
+        else
+            Add(std::move(key), std::move(value));
     }
 
     bool Remove(const TKey& key) {
@@ -102,8 +104,10 @@ public:
 
 private:
     static std::string KeyText(const TKey& key) {
-        if constexpr (fmt::is_formattable<TKey>::value) return fmt::format("{}", key);
-        else return "(unprintable key)";
+        if constexpr (fmt::is_formattable<TKey>::value)
+            return fmt::format("{}", key);
+        else
+            return "(unprintable key)";
     }
     static std::string DuplicateMessage(const TKey& key) {
         return "An item with the same key has already been added. Key: " + KeyText(key);

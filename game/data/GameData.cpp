@@ -28,8 +28,7 @@ Json ParseFile(std::string_view text, const std::string& file) {
 
 const Json& Member(const Json& doc, const char* key, const std::string& file) {
     auto it = doc.find(key);
-    if (it == doc.end() || !it->is_array())
-        throw engine::ContentError(file, key, "must be a list");
+    if (it == doc.end() || !it->is_array()) throw engine::ContentError(file, key, "must be a list");
     return *it;
 }
 
@@ -74,8 +73,8 @@ std::map<std::string, std::shared_ptr<Family>> ReadItems(std::string_view text, 
 }
 
 template <class T>
-std::vector<std::shared_ptr<T>> Pick(const std::map<std::string, std::shared_ptr<T>>& items, const Json& names,
-                                     const std::string& file, const char* list) {
+std::vector<std::shared_ptr<T>> Pick(const std::map<std::string, std::shared_ptr<T>>& items,
+                                     const Json& names, const std::string& file, const char* list) {
     std::vector<std::shared_ptr<T>> out;
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string place = std::string(list) + "[" + std::to_string(i) + "]";
@@ -136,11 +135,13 @@ GameData GameData::FromJson(std::string_view weapons, std::string_view skins, st
     data.skinDatas = Pick(skinItems, Member(doc, "skinDatas", file), file, "skinDatas");
     data.danceDatas = Pick(danceItems, Member(doc, "danceDatas", file), file, "danceDatas");
     data.weaponDatas = Pick(weaponItems, Member(doc, "weaponDatas", file), file, "weaponDatas");
-    data.stageWeaponDatas = Pick(weaponItems, Member(doc, "stageWeaponDatas", file), file, "stageWeaponDatas");
+    data.stageWeaponDatas =
+        Pick(weaponItems, Member(doc, "stageWeaponDatas", file), file, "stageWeaponDatas");
     const Json& portraits = Member(doc, "portraitList", file);
     for (size_t i = 0; i < portraits.size(); ++i) {
         if (!portraits[i].is_string())
-            throw engine::ContentError(file, "portraitList[" + std::to_string(i) + "]", "must be a sprite name");
+            throw engine::ContentError(file, "portraitList[" + std::to_string(i) + "]",
+                                       "must be a sprite name");
         data.portraitList.push_back(portraits[i].get<std::string>());
     }
     return data;
@@ -148,8 +149,9 @@ GameData GameData::FromJson(std::string_view weapons, std::string_view skins, st
 
 GameData GameData::Load() {
     using engine::Resources;
-    return FromJson(Resources::ReadText("items/weapons", ".json"), Resources::ReadText("items/skins", ".json"),
-                    Resources::ReadText("items/dances", ".json"), Resources::ReadText("items/GameData", ".json"));
+    return FromJson(Resources::ReadText("items/weapons", ".json"),
+                    Resources::ReadText("items/skins", ".json"), Resources::ReadText("items/dances", ".json"),
+                    Resources::ReadText("items/GameData", ".json"));
 }
 
 const GameData* GameData::Shared() {

@@ -24,11 +24,11 @@ struct GameOptionDatas {
     static constexpr std::string_view kClassName = "tovelKit.GameOptionDatas";
     static constexpr auto Fields() {
         using R = GameOptionDatas;
-        return std::make_tuple(
-            SaveField{"isHaptic", &R::isHaptic}, SaveField{"isBGM", &R::isBGM},
-            SaveField{"isSoundEffect", &R::isSoundEffect}, SaveField{"language", &R::language},
-            SaveField{"rotateSensi", &R::rotateSensi}, SaveField{"aimingSensi", &R::aimingSensi},
-            SaveField{"gold", &R::gold}, SaveField{"headShotCount", &R::headShotCount});
+        return std::make_tuple(SaveField{"isHaptic", &R::isHaptic}, SaveField{"isBGM", &R::isBGM},
+                               SaveField{"isSoundEffect", &R::isSoundEffect},
+                               SaveField{"language", &R::language}, SaveField{"rotateSensi", &R::rotateSensi},
+                               SaveField{"aimingSensi", &R::aimingSensi}, SaveField{"gold", &R::gold},
+                               SaveField{"headShotCount", &R::headShotCount});
     }
     bool operator==(const GameOptionDatas&) const = default;
 };

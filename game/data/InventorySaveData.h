@@ -20,10 +20,10 @@ struct InventorySaveData {
     static constexpr std::string_view kClassName = "tovelKit.InventorySaveData";
     static constexpr auto Fields() {
         using R = InventorySaveData;
-        return std::make_tuple(
-            SaveField{"selectSkin", &R::selectSkin}, SaveField{"selectWeapon", &R::selectWeapon},
-            SaveField{"selectDance", &R::selectDance}, SaveField{"skins", &R::skins},
-            SaveField{"weapons", &R::weapons}, SaveField{"dances", &R::dances});
+        return std::make_tuple(SaveField{"selectSkin", &R::selectSkin},
+                               SaveField{"selectWeapon", &R::selectWeapon},
+                               SaveField{"selectDance", &R::selectDance}, SaveField{"skins", &R::skins},
+                               SaveField{"weapons", &R::weapons}, SaveField{"dances", &R::dances});
     }
     bool operator==(const InventorySaveData&) const = default;
 };

@@ -74,7 +74,8 @@ int ItemData::GetUnlockTableKey(int k) const { return KeyOfName(UnlockTable(), a
 
 void ItemData::Read(const nlohmann::json& fields, const std::string& file) {
     FieldReader r(file, assetName);
-    if (!fields.is_object()) r.Fail("", "an item must be a JSON object, not " + std::string(fields.type_name()));
+    if (!fields.is_object())
+        r.Fail("", "an item must be a JSON object, not " + std::string(fields.type_name()));
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         if (it.key() == "name" || it.key() == "kind") continue;
         r.SetField(it.key());
@@ -85,11 +86,17 @@ void ItemData::Read(const nlohmann::json& fields, const std::string& file) {
 }
 
 bool ItemData::ReadField(const std::string& field, const nlohmann::json& v, FieldReader& r) {
-    if (field == "itemName") r.Read(v, itemName);
-    else if (field == "tier") r.Read(v, tier);
-    else if (field == "price") r.Read(v, price);
-    else if (field == "sprite") r.Read(v, sprite);
-    else if (field == "unlock") r.Read(v, unlock);
-    else return false;
+    if (field == "itemName")
+        r.Read(v, itemName);
+    else if (field == "tier")
+        r.Read(v, tier);
+    else if (field == "price")
+        r.Read(v, price);
+    else if (field == "sprite")
+        r.Read(v, sprite);
+    else if (field == "unlock")
+        r.Read(v, unlock);
+    else
+        return false;
     return true;
 }

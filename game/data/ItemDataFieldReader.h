@@ -37,7 +37,8 @@ public:
     void Read(const nlohmann::json& v, float& out) const {
         if (!v.is_number()) Wrong(v, "a number");
         const double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) Wrong(v, "a finite number");
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            Wrong(v, "a finite number");
         out = static_cast<float>(d);
     }
     void Read(const nlohmann::json& v, bool& out) const {

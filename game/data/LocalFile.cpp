@@ -87,9 +87,9 @@ LocalFile::Found LocalFile::Load(const std::string& fileName, T& record) {
     } else {
         const auto target = std::filesystem::status(path, ec);
         if (ec || target.type() == std::filesystem::file_type::not_found)
-            problem = fmt::format("cannot read {}: {}", path,
-                                  ec && ec != std::errc::no_such_file_or_directory ? ec.message()
-                                                                                  : "it is a link to nothing");
+            problem = fmt::format(
+                "cannot read {}: {}", path,
+                ec && ec != std::errc::no_such_file_or_directory ? ec.message() : "it is a link to nothing");
     }
     if (problem.empty()) {
         auto read = TovelFunc::BinaryDeserialize<T>(path);
@@ -101,8 +101,8 @@ LocalFile::Found LocalFile::Load(const std::string& fileName, T& record) {
     }
     auto aside = tovelKit::SaveFile::MoveAside(path, "unreadable");
     if (aside) {
-        engine::Log::WarningF("{}; kept as {}, {} starts from its defaults", problem, aside->filename().string(),
-                              T::kClassName);
+        engine::Log::WarningF("{}; kept as {}, {} starts from its defaults", problem,
+                              aside->filename().string(), T::kClassName);
     } else {
         // The next save replaces it; nothing else can be done without a writable folder.
         engine::Log::ErrorF("{}; it could not be kept ({}), {} starts from its defaults", problem,
@@ -308,9 +308,7 @@ bool LocalFile::UseItem(const std::string& s) const {
     return inv.selectSkin == s || inv.selectDance == s || inv.selectWeapon == s;
 }
 
-bool LocalFile::HaveSkin(const std::string& s) const {
-    return Contains(inventorySaveData.skins, s);
-}
+bool LocalFile::HaveSkin(const std::string& s) const { return Contains(inventorySaveData.skins, s); }
 
 bool LocalFile::HaveDance(const std::string& s) {
     if (!inventorySaveData.dances) inventorySaveData.dances.emplace();

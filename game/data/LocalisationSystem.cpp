@@ -324,12 +324,14 @@ bool LocalisationSystem::LoadAndSelect(const std::string& value) {
 
 // --- loading --------------------------------------------------------------------------------
 
-std::optional<LocalisationSystem::Bytes> LocalisationSystem::ResourceBytes(const std::string& name, bool table) {
+std::optional<LocalisationSystem::Bytes> LocalisationSystem::ResourceBytes(const std::string& name,
+                                                                           bool table) {
     if (loadFunction) return loadFunction(table ? std::string("Localization") : name);
     const std::string path = table ? std::string("text/localisation") : "text/" + name;
     const char* ext = table ? ".csv" : ".txt";
     try {
-        if (engine::Resources::ValidateName(path) || !engine::Resources::Exists(path, ext)) return std::nullopt;
+        if (engine::Resources::ValidateName(path) || !engine::Resources::Exists(path, ext))
+            return std::nullopt;
         return engine::Resources::ReadText(path, ext);
     } catch (const std::exception& e) {
         Log::Error(std::string("localisation: cannot read ") + path + ext + ": " + e.what());
@@ -386,9 +388,12 @@ void LocalisationSystem::Set(const std::string& languageName,
     Broadcast();
 }
 
-void LocalisationSystem::Set(const std::string& key, const std::string& value) { _oldDictionary[key] = value; }
+void LocalisationSystem::Set(const std::string& key, const std::string& value) {
+    _oldDictionary[key] = value;
+}
 
-void LocalisationSystem::Set(const std::string& languageName, const std::string& key, const std::string& text) {
+void LocalisationSystem::Set(const std::string& languageName, const std::string& key,
+                             const std::string& text) {
     knownLanguages();
     if (_languages.empty()) _languages = {languageName};
     auto it = std::find(_languages.begin(), _languages.end(), languageName);
@@ -408,8 +413,10 @@ void LocalisationSystem::Set(const std::string& languageName, const std::string&
 }
 
 void LocalisationSystem::ReplaceKey(const std::string& key, const std::string& val) {
-    if (val.empty()) _replacement.erase(key);
-    else _replacement[key] = val;
+    if (val.empty())
+        _replacement.erase(key);
+    else
+        _replacement[key] = val;
 }
 
 void LocalisationSystem::ClearReplacements() { _replacement.clear(); }
@@ -501,10 +508,11 @@ std::unordered_map<std::string, std::string> LocalisationSystem::ReadDictionary(
     return dict;
 }
 
-std::vector<LocalisationSystem::NumberedRecord> LocalisationSystem::ReadNumberedRecords(const Bytes& bytes,
-                                                                                      size_t* unclosedLine) {
+std::vector<LocalisationSystem::NumberedRecord> LocalisationSystem::ReadNumberedRecords(
+    const Bytes& bytes, size_t* unclosedLine) {
     const auto lineOf = [&bytes](size_t offset) {
-        return 1 + static_cast<size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+        return 1 + static_cast<size_t>(
+                       std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
     };
     std::vector<NumberedRecord> out;
     RecordReader reader(bytes);
@@ -513,7 +521,8 @@ std::vector<LocalisationSystem::NumberedRecord> LocalisationSystem::ReadNumbered
         if (!record || record->empty()) break;
         out.push_back({lineOf(reader.recordStart()), std::move(*record)});
     }
-    if (unclosedLine) *unclosedLine = reader.unclosedAt() == std::string::npos ? 0 : lineOf(reader.unclosedAt());
+    if (unclosedLine)
+        *unclosedLine = reader.unclosedAt() == std::string::npos ? 0 : lineOf(reader.unclosedAt());
     return out;
 }
 

@@ -43,8 +43,8 @@ public:
     struct Arg {
         std::variant<long long, double, std::string> v;
         template <class T>
-            requires std::is_integral_v<T>
-        Arg(T i) : v(static_cast<long long>(i)) {}  // NOLINT: implicit on purpose, like object
+        requires std::is_integral_v<T> Arg(T i)
+            : v(static_cast<long long>(i)) {}  // NOLINT: implicit on purpose, like object
         Arg(double d) : v(d) {}
         Arg(float f) : v(static_cast<double>(f)) {}
         Arg(std::string s) : v(std::move(s)) {}
@@ -85,7 +85,8 @@ public:
     static bool Load(const std::string& resourceName);
     // (Set of a language and its bytes; named apart since bytes are a std::string here.)
     static void SetBytes(const std::string& languageName, const Bytes& bytes);
-    static void Set(const std::string& languageName, const std::unordered_map<std::string, std::string>& dict);
+    static void Set(const std::string& languageName,
+                    const std::unordered_map<std::string, std::string>& dict);
     static void Set(const std::string& key, const std::string& value);
     // One table text; a language the table lacks becomes a new column (existing rows copy
     // their first-language text into it).
@@ -112,7 +113,8 @@ public:
         size_t line;
         std::vector<std::string> cells;
     };
-    static std::vector<NumberedRecord> ReadNumberedRecords(const Bytes& bytes, size_t* unclosedLine = nullptr);
+    static std::vector<NumberedRecord> ReadNumberedRecords(const Bytes& bytes,
+                                                           size_t* unclosedLine = nullptr);
 
     // The selection, for tests and the state dump.
     static int languageIndex() { return _languageIndex; }

@@ -58,7 +58,8 @@ std::string Custom(double value, std::string_view pattern) {
     const std::string_view body = pattern.substr(first, last - first + 1);
     const size_t dot = body.find('.');
     const std::string_view intPat = body.substr(0, dot);
-    const std::string_view fracPat = dot == std::string_view::npos ? std::string_view() : body.substr(dot + 1);
+    const std::string_view fracPat =
+        dot == std::string_view::npos ? std::string_view() : body.substr(dot + 1);
     for (char c : body)
         if (c != '#' && c != '0' && c != ',' && c != '.') throw Failure{"unsupported custom format"};
     const bool grouping = intPat.find(',') != std::string_view::npos;
@@ -78,7 +79,8 @@ std::string Custom(double value, std::string_view pattern) {
     while (static_cast<int>(ip.size()) < minInt) ip.insert(ip.begin(), '0');
     std::string number = grouping ? Group(ip) : ip;
     if (!fp.empty()) number += "." + fp;
-    const bool zero = ip.find_first_not_of('0') == std::string::npos && fp.find_first_not_of('0') == std::string::npos;
+    const bool zero =
+        ip.find_first_not_of('0') == std::string::npos && fp.find_first_not_of('0') == std::string::npos;
     if (value < 0 && !zero) number.insert(number.begin(), '-');
     return std::string(prefix) + number + std::string(suffix);
 }
@@ -107,7 +109,8 @@ std::string Standard(const Arg& a, std::string_view pattern) {
             Digits(value, precision < 0 ? 2 : precision, ip, fp);
             std::string s = kind == 'N' ? Group(ip) : ip;
             if (!fp.empty()) s += "." + fp;
-            return (ip.find_first_not_of('0') == std::string::npos && fp.find_first_not_of('0') == std::string::npos)
+            return (ip.find_first_not_of('0') == std::string::npos &&
+                    fp.find_first_not_of('0') == std::string::npos)
                        ? s
                        : sign + s;
         }
@@ -117,7 +120,8 @@ std::string Standard(const Arg& a, std::string_view pattern) {
         case 'X': {
             if (!integral) throw Failure{"X needs an integer"};
             std::string s = fmt::format("{:X}", static_cast<unsigned long long>(std::get<long long>(a.v)));
-            if (pattern[0] == 'x') for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (pattern[0] == 'x')
+                for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             while (static_cast<int>(s.size()) < precision) s.insert(s.begin(), '0');
             return s;
         }
@@ -133,10 +137,11 @@ std::string FormatOne(const Arg& a, std::string_view pattern) {
     }
     const bool standard = std::isalpha(static_cast<unsigned char>(pattern[0])) && pattern.size() <= 3 &&
                           pattern.substr(1).find_first_not_of("0123456789") == std::string_view::npos;
-    return standard ? Standard(a, pattern) : Custom(std::holds_alternative<long long>(a.v)
-                                                     ? static_cast<double>(std::get<long long>(a.v))
-                                                     : std::get<double>(a.v),
-                                                 pattern);
+    return standard
+               ? Standard(a, pattern)
+               : Custom(std::holds_alternative<long long>(a.v) ? static_cast<double>(std::get<long long>(a.v))
+                                                               : std::get<double>(a.v),
+                        pattern);
 }
 
 size_t Utf8Length(const std::string& s) {
@@ -206,13 +211,16 @@ std::string Run(std::string_view f, const std::vector<Arg>& args) {
         if (i >= f.size() || f[i] != '}') throw Failure{"'{' at " + std::to_string(open) + " is not closed"};
         ++i;
         if (index >= args.size())
-            throw Failure{"index " + std::to_string(index) + " but " + std::to_string(args.size()) + " argument(s)"};
+            throw Failure{"index " + std::to_string(index) + " but " + std::to_string(args.size()) +
+                          " argument(s)"};
         std::string text = FormatOne(args[index], pattern);
         const size_t width = static_cast<size_t>(std::labs(alignment));
         const size_t len = Utf8Length(text);
         if (len < width) {
-            if (alignment > 0) text.insert(0, width - len, ' ');
-            else text.append(width - len, ' ');
+            if (alignment > 0)
+                text.insert(0, width - len, ' ');
+            else
+                text.append(width - len, ' ');
         }
         out += text;
     }
@@ -221,7 +229,8 @@ std::string Run(std::string_view f, const std::vector<Arg>& args) {
 
 std::string FormatOrKey(const std::string& key, const std::vector<Arg>& args, const std::string& tag) {
     std::string error;
-    std::optional<std::string> out = LocalisationSystem::CompositeFormat(LocalisationSystem::Get(key), args, &error);
+    std::optional<std::string> out =
+        LocalisationSystem::CompositeFormat(LocalisationSystem::Get(key), args, &error);
     if (out) return *out;
     engine::Log::Error("string.Format(" + tag + "): " + key);
     engine::Log::Message("  format of \"" + key + "\": " + error);
@@ -230,7 +239,8 @@ std::string FormatOrKey(const std::string& key, const std::vector<Arg>& args, co
 
 }  // namespace
 
-std::optional<std::string> LocalisationSystem::CompositeFormat(std::string_view format, const std::vector<Arg>& args,
+std::optional<std::string> LocalisationSystem::CompositeFormat(std::string_view format,
+                                                               const std::vector<Arg>& args,
                                                                std::string* error) {
     try {
         return Run(format, args);
@@ -240,7 +250,9 @@ std::optional<std::string> LocalisationSystem::CompositeFormat(std::string_view 
     }
 }
 
-std::string LocalisationSystem::Format(const std::string& key, const Arg& a0) { return FormatOrKey(key, {a0}, "1"); }
+std::string LocalisationSystem::Format(const std::string& key, const Arg& a0) {
+    return FormatOrKey(key, {a0}, "1");
+}
 std::string LocalisationSystem::Format(const std::string& key, const Arg& a0, const Arg& a1) {
     return FormatOrKey(key, {a0, a1}, "2");
 }

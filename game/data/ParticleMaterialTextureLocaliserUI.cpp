@@ -20,7 +20,8 @@ void ParticleMaterialTextureLocaliserUI::OnLocalize() {
 }
 
 void ParticleMaterialTextureLocaliserUI::Register() {
-    engine::Reflect<ParticleMaterialTextureLocaliserUI, engine::Behaviour>("ParticleMaterialTextureLocaliserUI")
+    engine::Reflect<ParticleMaterialTextureLocaliserUI, engine::Behaviour>(
+        "ParticleMaterialTextureLocaliserUI")
         .field("datas", &ParticleMaterialTextureLocaliserUI::datas)
         .field("mainTexture", &ParticleMaterialTextureLocaliserUI::mainTexture)
         .message("OnLocalize", &ParticleMaterialTextureLocaliserUI::OnLocalize);

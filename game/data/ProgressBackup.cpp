@@ -37,18 +37,12 @@ engine::nrbf::Status Readable(const std::vector<std::uint8_t>& bytes) {
 // Whether `bytes` read as the record of container entry `index` (kNames order).
 engine::nrbf::Status ReadableAs(std::size_t index, const std::vector<std::uint8_t>& bytes) {
     switch (index) {
-        case 0:
-            return Readable<GameOptionDatas>(bytes);
-        case 1:
-            return Readable<StageSaveDatas>(bytes);
-        case 2:
-            return Readable<InventorySaveData>(bytes);
-        case 3:
-            return Readable<UnlockItemSaveDatas>(bytes);
-        case 4:
-            return Readable<SystemDailyDatas>(bytes);
-        default:
-            return MakeError(ErrorCode::WrongKind, "no such entry");
+        case 0: return Readable<GameOptionDatas>(bytes);
+        case 1: return Readable<StageSaveDatas>(bytes);
+        case 2: return Readable<InventorySaveData>(bytes);
+        case 3: return Readable<UnlockItemSaveDatas>(bytes);
+        case 4: return Readable<SystemDailyDatas>(bytes);
+        default: return MakeError(ErrorCode::WrongKind, "no such entry");
     }
 }
 

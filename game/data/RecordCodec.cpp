@@ -32,12 +32,10 @@ const std::string& IntListClass() {
 Result<std::vector<Value>> ListItems(const Value& v, const std::string& className) {
     auto name = v.className();
     if (!name) {
-        return MakeError(ErrorCode::WrongKind,
-                         fmt::format("holds {}, not a list", KindName(v.kind())));
+        return MakeError(ErrorCode::WrongKind, fmt::format("holds {}, not a list", KindName(v.kind())));
     }
     if (*name != className) {
-        return MakeError(ErrorCode::WrongKind,
-                         fmt::format("holds the class {}, not {}", *name, className));
+        return MakeError(ErrorCode::WrongKind, fmt::format("holds the class {}, not {}", *name, className));
     }
     return DotNetList::Items(v);
 }
@@ -53,9 +51,7 @@ Result<bool> FieldCodec<bool>::FromValue(const Value& v) { return v.asBool(); }
 MemberInfo FieldCodec<std::int32_t>::Member(std::string name) {
     return MemberInfo::Primitive(std::move(name), PrimitiveType::Int32);
 }
-Result<Value> FieldCodec<std::int32_t>::ToValue(Graph&, const std::int32_t& v) {
-    return Value::Int32(v);
-}
+Result<Value> FieldCodec<std::int32_t>::ToValue(Graph&, const std::int32_t& v) { return Value::Int32(v); }
 Result<std::int32_t> FieldCodec<std::int32_t>::FromValue(const Value& v) { return v.asInt32(); }
 
 MemberInfo FieldCodec<float>::Member(std::string name) {
@@ -109,8 +105,7 @@ Result<StringList> FieldCodec<StringList>::FromValue(const Value& v) {
         auto text = element.asString();
         if (!text) {
             return MakeError(ErrorCode::WrongKind,
-                             fmt::format("element {} is {}, not a string", i,
-                                         KindName(element.kind())));
+                             fmt::format("element {} is {}, not a string", i, KindName(element.kind())));
         }
         out.emplace_back(std::move(text).value());
     }
@@ -141,8 +136,7 @@ Result<IntList> FieldCodec<IntList>::FromValue(const Value& v) {
         auto n = (*items)[i].asInt32();
         if (!n) {
             return MakeError(ErrorCode::WrongKind,
-                             fmt::format("element {} is {}, not an Int32", i,
-                                         KindName((*items)[i].kind())));
+                             fmt::format("element {} is {}, not an Int32", i, KindName((*items)[i].kind())));
         }
         out.push_back(*n);
     }

@@ -30,13 +30,12 @@ inline constexpr std::string_view kSaveLibraryName =
 template <class M>
 struct FieldCodec;
 
-#define TOVELKIT_FIELD_CODEC(Type)                                                             \
-    template <>                                                                                \
-    struct FieldCodec<Type> {                                                                  \
-        static engine::nrbf::MemberInfo Member(std::string name);                              \
-        static engine::nrbf::Result<engine::nrbf::Value> ToValue(engine::nrbf::Graph& graph,   \
-                                                                 const Type& v);               \
-        static engine::nrbf::Result<Type> FromValue(const engine::nrbf::Value& v);             \
+#define TOVELKIT_FIELD_CODEC(Type)                                                                           \
+    template <>                                                                                              \
+    struct FieldCodec<Type> {                                                                                \
+        static engine::nrbf::MemberInfo Member(std::string name);                                            \
+        static engine::nrbf::Result<engine::nrbf::Value> ToValue(engine::nrbf::Graph& graph, const Type& v); \
+        static engine::nrbf::Result<Type> FromValue(const engine::nrbf::Value& v);                           \
     }
 TOVELKIT_FIELD_CODEC(bool);
 TOVELKIT_FIELD_CODEC(std::int32_t);
@@ -54,11 +53,8 @@ public:
             auto made = std::make_shared<engine::nrbf::ClassInfo>();
             made->name = std::string(T::kClassName);
             made->libraryName = std::string(kSaveLibraryName);
-            std::apply(
-                [&](const auto&... field) {
-                    (made->members.push_back(MemberOf(field)), ...);
-                },
-                T::Fields());
+            std::apply([&](const auto&... field) { (made->members.push_back(MemberOf(field)), ...); },
+                       T::Fields());
             return made;
         }();
         return info;
@@ -95,9 +91,7 @@ public:
         T record;
         engine::nrbf::Status status;
         std::apply(
-            [&](const auto&... field) {
-                ((status = status ? Load(root, field, record) : status), ...);
-            },
+            [&](const auto&... field) { ((status = status ? Load(root, field, record) : status), ...); },
             T::Fields());
         if (!status) return status.error();
         return record;
@@ -111,8 +105,7 @@ private:
 
     template <class M>
     static engine::nrbf::Status Store(engine::nrbf::Graph& graph, engine::nrbf::Value& root,
-                                      std::size_t index, const SaveField<T, M>& field,
-                                      const T& record) {
+                                      std::size_t index, const SaveField<T, M>& field, const T& record) {
         auto value = FieldCodec<M>::ToValue(graph, record.*field.member);
         if (!value) return Prefixed(field.name, value.error());
         if (auto s = root.setMember(index, *value); !s) return Prefixed(field.name, s.error());
@@ -120,13 +113,12 @@ private:
     }
 
     template <class M>
-    static engine::nrbf::Status Load(const engine::nrbf::Value& root,
-                                     const SaveField<T, M>& field, T& record) {
+    static engine::nrbf::Status Load(const engine::nrbf::Value& root, const SaveField<T, M>& field,
+                                     T& record) {
         auto member = root.member(field.name);
         if (!member) {
-            return engine::nrbf::MakeError(
-                member.error().code,
-                fmt::format("{} has no member {}", T::kClassName, field.name));
+            return engine::nrbf::MakeError(member.error().code,
+                                           fmt::format("{} has no member {}", T::kClassName, field.name));
         }
         auto value = FieldCodec<M>::FromValue(*member);
         if (!value) return Prefixed(field.name, value.error());
@@ -135,8 +127,7 @@ private:
     }
 
     static engine::nrbf::Error Prefixed(const char* field, const engine::nrbf::Error& e) {
-        return engine::nrbf::MakeError(e.code,
-                                       fmt::format("{}.{}: {}", T::kClassName, field, e.message));
+        return engine::nrbf::MakeError(e.code, fmt::format("{}.{}: {}", T::kClassName, field, e.message));
     }
 };
 

@@ -111,8 +111,8 @@ void RemoteConfig::SetResetAdCoolTime(std::function<void()> reset) { resetAdCool
 void RemoteConfig::LoadHostFromSettings() {
     hostLoaded = true;
     try {
-        const Json settings =
-            engine::ParseJsonGuarded(engine::Resources::ReadText("config/settings", ".json"), "config/settings.json");
+        const Json settings = engine::ParseJsonGuarded(
+            engine::Resources::ReadText("config/settings", ".json"), "config/settings.json");
         auto it = settings.find("configHost");
         if (it != settings.end() && it->is_string()) {
             host = it->get<std::string>();
@@ -166,8 +166,7 @@ void RemoteConfig::RequestConfigUrl(bool isTest) {
             std::lock_guard lock(_syncobj);
             isDownloadComplete = true;
         }
-        engine::Log::Error("RemoteConfig: the configuration request failed: " + why +
-                           "; the defaults stay");
+        engine::Log::Error("RemoteConfig: the configuration request failed: " + why + "; the defaults stay");
     };
     const std::string url = ConfigUrl(isTest);
     if (url.empty()) return fail("no configuration host is set (settings \"configHost\")");
@@ -206,9 +205,10 @@ void RemoteConfig::ConfigDownloadStringCompleted(const engine::HttpResult& resul
         return;
     }
     if (result.body.size() > kMaxDocumentBytes) {
-        engine::Log::Warning(fmt::format("RemoteConfig: the configuration document is {} bytes, more "
-                                         "than {}{}",
-                                         result.body.size(), kMaxDocumentBytes, kept));
+        engine::Log::Warning(
+            fmt::format("RemoteConfig: the configuration document is {} bytes, more "
+                        "than {}{}",
+                        result.body.size(), kMaxDocumentBytes, kept));
         return;
     }
     std::optional<ConfigData> parsed = ParseConfig(result.body);
@@ -223,8 +223,8 @@ void RemoteConfig::ConfigDownloadStringCompleted(const engine::HttpResult& resul
 std::optional<RemoteConfig::ConfigData> RemoteConfig::ParseConfig(std::string_view text) {
     const char* const kept = "; the defaults stay";
     if (auto bad = engine::CheckJsonLimits(text, {engine::JsonLimits{}.maxBytes, kMaxNesting})) {
-        engine::Log::Warning(fmt::format("RemoteConfig: the configuration document is refused: {}{}",
-                                         bad->problem, kept));
+        engine::Log::Warning(
+            fmt::format("RemoteConfig: the configuration document is refused: {}{}", bad->problem, kept));
         return std::nullopt;
     }
     const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
@@ -243,15 +243,16 @@ std::optional<RemoteConfig::ConfigData> RemoteConfig::ParseConfig(std::string_vi
         if (std::isfinite(value) && value >= 0 && value <= 1e6) {
             data.CoolTime = static_cast<float>(value);
         } else {
-            engine::Log::Warning("RemoteConfig: \"CoolTime\" must be a number of seconds from 0 to "
-                                 "1000000, not " + engine::BriefJson(*it, 80) + "; it stays " +
-                                 fmt::format("{}", data.CoolTime));
+            engine::Log::Warning(
+                "RemoteConfig: \"CoolTime\" must be a number of seconds from 0 to "
+                "1000000, not " +
+                engine::BriefJson(*it, 80) + "; it stays " + fmt::format("{}", data.CoolTime));
         }
     }
     if (auto it = doc.find("StageTable"); it != doc.end()) {
         if (!it->is_string()) {
-            engine::Log::Warning("RemoteConfig: \"StageTable\" must be a string, not " + engine::BriefJson(*it, 80) +
-                                 "; it stays \"" + data.StageTable + "\"");
+            engine::Log::Warning("RemoteConfig: \"StageTable\" must be a string, not " +
+                                 engine::BriefJson(*it, 80) + "; it stays \"" + data.StageTable + "\"");
         } else if (const std::string name = it->get<std::string>(); !IsBuiltInStageTable(name)) {
             engine::Log::Warning("RemoteConfig: \"StageTable\" " + Quoted(name) +
                                  " names no built-in stage table; it stays \"" + data.StageTable + "\"");
@@ -289,7 +290,8 @@ engine::Routine RemoteConfig::WaitForDownload() {
     std::shared_ptr<RemoteConfig> self = shared_from_this();
     // The awaiter is a named local: GCC 12 destroys temporaries of a co_await expression twice,
     // which here would release `self` once too often.
-    auto answered = engine::Until([self, start] { return self->WaitIsOver(engine::Time::realtimeD() - start); });
+    auto answered =
+        engine::Until([self, start] { return self->WaitIsOver(engine::Time::realtimeD() - start); });
     co_await answered;
 }
 

@@ -20,7 +20,7 @@
 class RemoteConfig : public std::enable_shared_from_this<RemoteConfig> {
 public:
     struct ConfigData {
-        float CoolTime = 60.0f;                // seconds between interstitial advertisements
+        float CoolTime = 60.0f;                 // seconds between interstitial advertisements
         std::string StageTable = "StageTable";  // built-in text resource read as the stage table
     };
 

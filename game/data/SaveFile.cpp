@@ -22,9 +22,7 @@ namespace {
 
 std::string Why() { return std::strerror(errno); }
 
-engine::nrbf::Error IoError(std::string message) {
-    return MakeError(ErrorCode::Invalid, std::move(message));
-}
+engine::nrbf::Error IoError(std::string message) { return MakeError(ErrorCode::Invalid, std::move(message)); }
 
 // Closes on every path out; a close error is reported by Close() where it matters.
 class Fd {
@@ -93,8 +91,7 @@ std::filesystem::path SaveFile::TempPathOf(const std::filesystem::path& file) {
     return temp;
 }
 
-Result<std::vector<std::uint8_t>> SaveFile::Read(const std::filesystem::path& file,
-                                                 std::uintmax_t maxBytes) {
+Result<std::vector<std::uint8_t>> SaveFile::Read(const std::filesystem::path& file, std::uintmax_t maxBytes) {
     // Non-blocking, so a FIFO or a device in the file's place is refused instead of waited on.
     Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) return IoError(fmt::format("cannot open {}: {}", file.string(), Why()));
@@ -131,8 +128,8 @@ Result<std::vector<std::uint8_t>> SaveFile::Read(const std::filesystem::path& fi
     return bytes;
 }
 
-Status SaveFile::WriteWhole(const std::filesystem::path& file,
-                            std::span<const std::uint8_t> bytes, Flush flush) {
+Status SaveFile::WriteWhole(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                            Flush flush) {
     const std::filesystem::path temp = TempPathOf(file);
     auto fail = [&](std::string what) -> Status {
         const std::string why = Why();
@@ -185,16 +182,15 @@ Result<std::filesystem::path> SaveFile::KeepCopy(const std::filesystem::path& fi
     return target;
 }
 
-Result<std::filesystem::path> SaveFile::MoveAside(const std::filesystem::path& file,
-                                                  std::string_view why) {
+Result<std::filesystem::path> SaveFile::MoveAside(const std::filesystem::path& file, std::string_view why) {
     const std::filesystem::path target = AsideName(file, why);
     // link + unlink instead of rename, so a name taken meanwhile is never replaced; a rename
     // where the file system has no hard links.
     if (::link(file.c_str(), target.c_str()) != 0) {
         const bool noLinks = errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK;
         if (!noLinks || ::rename(file.c_str(), target.c_str()) != 0) {
-            return IoError(fmt::format("cannot move {} aside to {}: {}", file.string(),
-                                       target.string(), Why()));
+            return IoError(
+                fmt::format("cannot move {} aside to {}: {}", file.string(), target.string(), Why()));
         }
     } else if (::unlink(file.c_str()) != 0) {
         const std::string reason = Why();

@@ -27,8 +27,7 @@ public:
     // (or the next launch after a crash) sees the old content or the new, never a mix. On
     // failure the old file is untouched and the temporary one removed.
     static engine::nrbf::Status WriteWhole(const std::filesystem::path& file,
-                                           std::span<const std::uint8_t> bytes,
-                                           Flush flush = Flush::ToDisk);
+                                           std::span<const std::uint8_t> bytes, Flush flush = Flush::ToDisk);
 
     // Renames `file` to "<file>.<why>-YYYYMMDD-HHMMSS" (UTC; "-2", "-3"... when that is taken)
     // in its own folder and returns the new path.

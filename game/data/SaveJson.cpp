@@ -54,15 +54,13 @@ Error Wrong(const Json& j, std::string_view wanted) {
 Result<std::int32_t> IntFrom(const Json& j) {
     if (!j.is_number_integer()) return Wrong(j, "an integer");
     if (j.is_number_unsigned()) {
-        if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(
-                                         std::numeric_limits<std::int32_t>::max())) {
+        if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
             return MakeError(ErrorCode::OutOfRange, "does not fit 32 bits");
         }
         return static_cast<std::int32_t>(j.get<std::uint64_t>());
     }
     const auto n = j.get<std::int64_t>();
-    if (n < std::numeric_limits<std::int32_t>::min() ||
-        n > std::numeric_limits<std::int32_t>::max()) {
+    if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) {
         return MakeError(ErrorCode::OutOfRange, "does not fit 32 bits");
     }
     return static_cast<std::int32_t>(n);
@@ -138,8 +136,7 @@ Result<Json> RecordToJson(const T& record) {
                 if (failed) return;
                 auto j = ToJson(record.*f.member);
                 if (!j) {
-                    failed = MakeError(j.error().code,
-                                       fmt::format("{} {}", f.name, j.error().message));
+                    failed = MakeError(j.error().code, fmt::format("{} {}", f.name, j.error().message));
                     return;
                 }
                 fields[f.name] = std::move(j).value();
@@ -166,8 +163,7 @@ Result<T> RecordFromJson(const Json& fields) {
                 using M = std::remove_cvref_t<decltype(record.*f.member)>;
                 auto it = fields.find(f.name);
                 if (it == fields.end()) {
-                    failed = MakeError(ErrorCode::NoSuchMember,
-                                       fmt::format("fields.{} is missing", f.name));
+                    failed = MakeError(ErrorCode::NoSuchMember, fmt::format("fields.{} is missing", f.name));
                     return;
                 }
                 ++known;
@@ -189,10 +185,10 @@ Result<T> RecordFromJson(const Json& fields) {
             bool isField = false;
             std::apply([&](const auto&... f) { isField = ((name == f.name) || ...); }, T::Fields());
             if (!isField) {
-                return MakeError(ErrorCode::NoSuchMember,
-                                 fmt::format("fields.{} is not a member of {}",
-                                             name.size() > 64 ? engine::QuoteExcerpt(name, 64) : name,
-                                             T::kClassName));
+                return MakeError(
+                    ErrorCode::NoSuchMember,
+                    fmt::format("fields.{} is not a member of {}",
+                                name.size() > 64 ? engine::QuoteExcerpt(name, 64) : name, T::kClassName));
             }
         }
     }
@@ -218,9 +214,8 @@ Result<Json> SaveJson::DumpFile(const std::string& filePath) {
     if (!root) return MakeError(root.error().code, filePath + ": " + root.error().message);
     auto className = root->className();
     if (!className) {
-        return MakeError(ErrorCode::WrongKind,
-                         fmt::format("{}: the root is {}, not a save record", filePath,
-                                     engine::nrbf::KindName(root->kind())));
+        return MakeError(ErrorCode::WrongKind, fmt::format("{}: the root is {}, not a save record", filePath,
+                                                           engine::nrbf::KindName(root->kind())));
     }
     std::optional<Result<Json>> dumped;
     ForEachSaveRecordType([&](auto record) {
@@ -235,9 +230,8 @@ Result<Json> SaveJson::DumpFile(const std::string& filePath) {
         return true;
     });
     if (!dumped) {
-        return MakeError(ErrorCode::WrongKind,
-                         fmt::format("{}: the root class {} is none of {}", filePath, *className,
-                                     RecordNames()));
+        return MakeError(ErrorCode::WrongKind, fmt::format("{}: the root class {} is none of {}", filePath,
+                                                           *className, RecordNames()));
     }
     return std::move(*dumped);
 }
@@ -246,8 +240,8 @@ Status SaveJson::WriteFile(const Json& json, const std::string& filePath) {
     if (!json.is_object()) return Wrong(json, "an object");
     for (const auto& [key, value] : json.items()) {
         if (key != "class" && key != "fields") {
-            return MakeError(ErrorCode::NoSuchMember,
-                             fmt::format("{} is not a key of a save (class, fields)", engine::QuoteExcerpt(key)));
+            return MakeError(ErrorCode::NoSuchMember, fmt::format("{} is not a key of a save (class, fields)",
+                                                                  engine::QuoteExcerpt(key)));
         }
     }
     auto c = json.find("class");
@@ -270,8 +264,8 @@ Status SaveJson::WriteFile(const Json& json, const std::string& filePath) {
         return true;
     });
     if (!written) {
-        return MakeError(ErrorCode::WrongKind,
-                         fmt::format("class {} is none of {}", engine::QuoteExcerpt(className), RecordNames()));
+        return MakeError(ErrorCode::WrongKind, fmt::format("class {} is none of {}",
+                                                           engine::QuoteExcerpt(className), RecordNames()));
     }
     return *written;
 }

@@ -20,8 +20,7 @@ public:
     SaveJson() = delete;
 
     static engine::nrbf::Result<nlohmann::ordered_json> DumpFile(const std::string& filePath);
-    static engine::nrbf::Status WriteFile(const nlohmann::ordered_json& json,
-                                          const std::string& filePath);
+    static engine::nrbf::Status WriteFile(const nlohmann::ordered_json& json, const std::string& filePath);
 };
 
 }  // namespace tovelKit

@@ -11,8 +11,8 @@
 
 namespace tovelKit {
 
-using SaveRecordTypes = std::tuple<GameOptionDatas, StageSaveDatas, InventorySaveData,
-                                   UnlockItemSaveDatas, SystemDailyDatas>;
+using SaveRecordTypes =
+    std::tuple<GameOptionDatas, StageSaveDatas, InventorySaveData, UnlockItemSaveDatas, SystemDailyDatas>;
 
 // Calls fn(R{}) for each record type R, in the order above, until fn returns true.
 template <class Fn>

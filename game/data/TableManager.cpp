@@ -27,17 +27,14 @@ const TableManager::Row* TableManager::Table::Find(std::string_view key) const {
 }
 
 const std::vector<std::string>& TableManager::StageColumns() {
-    static const std::vector<std::string> columns{"Stage",       "scene",       "ShootingType",
-                                                  "TargetType",  "Image",       "WantedImage",
-                                                  "StageWeapon", "BonusWeapon"};
+    static const std::vector<std::string> columns{"Stage", "scene",       "ShootingType", "TargetType",
+                                                  "Image", "WantedImage", "StageWeapon",  "BonusWeapon"};
     return columns;
 }
 
 const std::vector<std::string>& TableManager::UnlockItemColumns() {
-    static const std::vector<std::string> columns{"Name",         "Type",
-                                                  "DesiredType",  "DesiredValue",
-                                                  "DesiredValueStep", "Immediately",
-                                                  "NoAD"};
+    static const std::vector<std::string> columns{
+        "Name", "Type", "DesiredType", "DesiredValue", "DesiredValueStep", "Immediately", "NoAD"};
     return columns;
 }
 
@@ -51,10 +48,11 @@ void TableManager::Initialized() {
         const std::string builtIn = RemoteConfig::ConfigData{}.StageTable;  // checked at start-up
         if (name != builtIn) {
             try {
-                ContentCheck::StageTable(engine::Resources::ReadText("text/" + name, ".csv"), "text/" + name + ".csv");
+                ContentCheck::StageTable(engine::Resources::ReadText("text/" + name, ".csv"),
+                                         "text/" + name + ".csv");
             } catch (const engine::ContentError& e) {
-                engine::Log::Warning(std::string("TableManager: ") + e.what() + "; the stage table \"" + builtIn +
-                                     "\" is used");
+                engine::Log::Warning(std::string("TableManager: ") + e.what() + "; the stage table \"" +
+                                     builtIn + "\" is used");
                 name = builtIn;
             }
         }
@@ -101,9 +99,10 @@ TableManager::Table TableManager::BuildTable(const std::vector<std::vector<std::
         // A repeated header name keeps the later cell, as the columns are read left to right.
         for (size_t c = 1; c < record.size() && c < header.size(); ++c) row[header[c]] = record[c];
         if (!table.Add(record.front(), std::move(row)))
-            engine::Log::Error(fmt::format("TableManager: table \"{}\" has row key \"{}\" twice; "
-                                           "the first row is kept",
-                                           name, record.front()));
+            engine::Log::Error(
+                fmt::format("TableManager: table \"{}\" has row key \"{}\" twice; "
+                            "the first row is kept",
+                            name, record.front()));
     }
     return table;
 }
@@ -131,9 +130,10 @@ int TableManager::UnlockInt(int key, const char* column) const {
     const char* end = cell.data() + cell.size();
     auto [ptr, ec] = std::from_chars(cell.data(), end, value);
     if (cell.empty() || ec != std::errc() || ptr != end) {
-        engine::Log::Error(fmt::format("TableManager: unlock table row {} column \"{}\" is not an "
-                                       "integer: \"{}\"",
-                                       key, column, cell));
+        engine::Log::Error(
+            fmt::format("TableManager: unlock table row {} column \"{}\" is not an "
+                        "integer: \"{}\"",
+                        key, column, cell));
         return 0;
     }
     return value;
@@ -181,14 +181,8 @@ bool TableManager::HaveStageWeapon(int key) const {
 bool TableManager::UnlockItemContains(int key) const { return unlockItems.Contains(KeyText(key)); }
 std::string TableManager::GetUnlockItemName(int key) const { return UnlockCell(key, "Name"); }
 std::string TableManager::GetUnlockItemType(int key) const { return UnlockCell(key, "Type"); }
-std::string TableManager::GetUnlockItemDesiredType(int key) const {
-    return UnlockCell(key, "DesiredType");
-}
+std::string TableManager::GetUnlockItemDesiredType(int key) const { return UnlockCell(key, "DesiredType"); }
 int TableManager::GetUnlockItemDesiredValue(int key) const { return UnlockInt(key, "DesiredValue"); }
-int TableManager::GetUnlockItemDesiredValueStep(int key) const {
-    return UnlockInt(key, "DesiredValueStep");
-}
-bool TableManager::UnlockItemImmediately(int key) const {
-    return UnlockCell(key, "Immediately") == "TRUE";
-}
+int TableManager::GetUnlockItemDesiredValueStep(int key) const { return UnlockInt(key, "DesiredValueStep"); }
+bool TableManager::UnlockItemImmediately(int key) const { return UnlockCell(key, "Immediately") == "TRUE"; }
 bool TableManager::UnlockItemNoAD(int key) const { return UnlockCell(key, "NoAD") == "TRUE"; }

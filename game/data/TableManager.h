@@ -82,8 +82,7 @@ public:
     // first row kept.
     static Table ReadTable(const std::string& name);
     // Builds a table from CSVRead's records (header first); `name` is for messages.
-    static Table BuildTable(const std::vector<std::vector<std::string>>& records,
-                            std::string_view name);
+    static Table BuildTable(const std::vector<std::vector<std::string>>& records, std::string_view name);
 
     // Told the name of the stage table in use once it is loaded (the analytics services
     // subscribe; none by default).

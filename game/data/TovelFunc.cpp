@@ -35,13 +35,9 @@ void TovelFunc::SetMixerLevel(std::string_view parameter, float value) {
     }
 }
 
-void TovelFunc::SetSFXValue(float f) {
-    SetMixerLevel("SFX", engine::Mathf::Lerp(-80.0f, 0.0f, f));
-}
+void TovelFunc::SetSFXValue(float f) { SetMixerLevel("SFX", engine::Mathf::Lerp(-80.0f, 0.0f, f)); }
 
-void TovelFunc::SetBGMValue(float f) {
-    SetMixerLevel("BGM", engine::Mathf::Lerp(-80.0f, 0.0f, f));
-}
+void TovelFunc::SetBGMValue(float f) { SetMixerLevel("BGM", engine::Mathf::Lerp(-80.0f, 0.0f, f)); }
 
 void TovelFunc::SetBGMEQValue(bool zoom) { SetMixerLevel("BGMEQ", zoom ? 0.3f : 1.0f); }
 
@@ -52,8 +48,7 @@ float TovelFunc::HorizontalAngle(const engine::Vector3& v) {
     const float lengths = std::sqrt((h.x * h.x + h.y * h.y) * (forward.x * forward.x));
     float angle = 0.0f;
     if (lengths >= 1e-15f) {
-        const float cosine = engine::Mathf::Clamp((h.x * forward.x + h.y * forward.y) / lengths,
-                                                  -1.0f, 1.0f);
+        const float cosine = engine::Mathf::Clamp((h.x * forward.x + h.y * forward.y) / lengths, -1.0f, 1.0f);
         angle = std::acos(cosine) * engine::Mathf::Rad2Deg;
     }
     return h.y < 0.0f ? -angle : angle;

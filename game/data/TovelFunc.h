@@ -60,7 +60,7 @@ public:
     // By default the engine's mixer resource when the audio module is built in; without a
     // mixer the level calls do nothing.
     using MixerSetFloat = std::function<bool(std::string_view parameter, float value)>;
-    static MixerSetFloat EngineMixer();  // empty when the build has no audio module
+    static MixerSetFloat EngineMixer();                 // empty when the build has no audio module
     static void SetAudioMixer(MixerSetFloat setFloat);  // empty: no mixer
     static bool HasAudioMixer();
     static void SetMixerLevel(std::string_view parameter, float value);
@@ -109,7 +109,6 @@ public:
 private:
     static engine::nrbf::Error Failed(std::string_view what, const std::string& filePath,
                                       const engine::nrbf::Error& e) {
-        return engine::nrbf::MakeError(e.code,
-                                       fmt::format("{} {}: {}", what, filePath, e.message));
+        return engine::nrbf::MakeError(e.code, fmt::format("{} {}: {}", what, filePath, e.message));
     }
 };

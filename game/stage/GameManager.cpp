@@ -272,9 +272,7 @@ void GameManager::CheckGameEndRule(GameEndRuleType rule) {
                 GameFinished(true, 0);
             break;
         case GameEndRuleType::EnemyGole:
-        case GameEndRuleType::ImmediatelyGameFinished:
-            GameFinished(false, 0);
-            break;
+        case GameEndRuleType::ImmediatelyGameFinished: GameFinished(false, 0); break;
         case GameEndRuleType::HitBoxAllDestroy:
             if (!currentStage || !currentStage->GetBottomHPBox()) GameFinished(false, 0);
             break;

@@ -28,9 +28,7 @@ void DropObject::Drop() {
             freefall = true;
             explosion = true;
             break;
-        case DropType::Freefall:
-            freefall = true;
-            break;
+        case DropType::Freefall: freefall = true; break;
         case DropType::Physics:
             if (auto* body = GetComponent<Rigidbody>()) body->setUseGravity(true);
             break;

@@ -15,26 +15,16 @@ using namespace engine;
 
 const char* EnemyTypeName(Enemy::EnemyType type) {
     switch (type) {
-        case Enemy::EnemyType::None:
-            return "None";
-        case Enemy::EnemyType::Zombie_Green:
-            return "Zombie_Green";
-        case Enemy::EnemyType::Zombie_Red:
-            return "Zombie_Red";
-        case Enemy::EnemyType::Bandit_Red:
-            return "Bandit_Red";
-        case Enemy::EnemyType::Bandit_Black:
-            return "Bandit_Black";
-        case Enemy::EnemyType::Skeleton:
-            return "Skeleton";
-        case Enemy::EnemyType::Goblin:
-            return "Goblin";
-        case Enemy::EnemyType::Punk:
-            return "Punk";
-        case Enemy::EnemyType::Ninja:
-            return "Ninja";
-        case Enemy::EnemyType::Dragon:
-            return "Dragon";
+        case Enemy::EnemyType::None: return "None";
+        case Enemy::EnemyType::Zombie_Green: return "Zombie_Green";
+        case Enemy::EnemyType::Zombie_Red: return "Zombie_Red";
+        case Enemy::EnemyType::Bandit_Red: return "Bandit_Red";
+        case Enemy::EnemyType::Bandit_Black: return "Bandit_Black";
+        case Enemy::EnemyType::Skeleton: return "Skeleton";
+        case Enemy::EnemyType::Goblin: return "Goblin";
+        case Enemy::EnemyType::Punk: return "Punk";
+        case Enemy::EnemyType::Ninja: return "Ninja";
+        case Enemy::EnemyType::Dragon: return "Dragon";
     }
     return "None";
 }

@@ -27,7 +27,16 @@ struct HitData {
 
 class HitPart : public engine::Component {
 public:
-    enum class Parts { None = -1, Hips = 0, Body = 1, Shoulder = 2, Elbow = 3, Head = 4, UpperLeg = 5, LowerLeg = 6 };
+    enum class Parts {
+        None = -1,
+        Hips = 0,
+        Body = 1,
+        Shoulder = 2,
+        Elbow = 3,
+        Head = 4,
+        UpperLeg = 5,
+        LowerLeg = 6
+    };
 
     Parts part = Parts::None;
     int radgoll_ID = 0;  // index of the matching ragdoll part

@@ -12,16 +12,11 @@ Vector3 PositionOf(const Ref<GameObject>& g) { return g ? g->transform()->positi
 
 const char* SpotManager::SpotTypeName(SpotType type) {
     switch (type) {
-        case SpotType::HidePoint:
-            return "HidePoint";
-        case SpotType::ParkourPoint:
-            return "ParkourPoint";
-        case SpotType::PatrolPoint:
-            return "PatrolPoint";
-        case SpotType::ExitPoint:
-            return "ExitPoint";
-        case SpotType::Max:
-            break;
+        case SpotType::HidePoint: return "HidePoint";
+        case SpotType::ParkourPoint: return "ParkourPoint";
+        case SpotType::PatrolPoint: return "PatrolPoint";
+        case SpotType::ExitPoint: return "ExitPoint";
+        case SpotType::Max: break;
     }
     return "Max";
 }

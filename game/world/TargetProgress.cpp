@@ -205,12 +205,8 @@ void TargetProgress::SetTargetState(TARGET_STATE s) {
             // The player's gauge speed setting (1 as designed) shortens or lengthens the fill.
             FillGauge((w ? w->shotInDelay : 1.0f) / GameSettings::Instance().gaugeSpeed);
             break;
-        case TARGET_LOST:
-            DrainGauge(w ? w->shotOutDelay : 1.0f);
-            break;
-        case TARGET_COLD:
-            DrainGauge(w ? w->shotColdDealy : 1.0f);
-            break;
+        case TARGET_LOST: DrainGauge(w ? w->shotOutDelay : 1.0f); break;
+        case TARGET_COLD: DrainGauge(w ? w->shotColdDealy : 1.0f); break;
         case TARGET_RELOAD:
             StopGauge(gaugeTarget.get(), gaugeTargetHead.get(), lockFill_);
             RunReloadGauge(w ? w->reloadDelay : 1.0f);

@@ -52,7 +52,7 @@ const std::map<std::string, Set>& EngineModules() {
 const std::map<std::string, int>& GameLayers() {
     static const std::map<std::string, int> layers = {
         {"common", 0},       {"data", 1},    {"world", 2},    {"stage", 3}, {"controls", 3},
-        {"presentation", 3}, {"screens", 3}, {"services", 3}, {"", 4}, {"bot", 4},
+        {"presentation", 3}, {"screens", 3}, {"services", 3}, {"", 4},      {"bot", 4},
     };
     return layers;
 }

@@ -39,7 +39,8 @@
 // The GL driver (Mesa) and, under X, D-Bus keep allocations for the life of the process;
 // they are not ours.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\nleak:libLLVM\nleak:libEGL_mesa\nleak:libGLX_mesa\nleak:libgallium\nleak:libglapi\nleak:libdbus-1\n";
+    return "leak:swrast_dri.so\nleak:libLLVM\nleak:libEGL_mesa\nleak:libGLX_mesa\nleak:libgallium\nleak:"
+           "libglapi\nleak:libdbus-1\n";
 }
 
 namespace engine {
@@ -69,15 +70,14 @@ std::unique_ptr<SdlWindowBackend> StartWindow(int w, int h, std::string& error) 
 class ScreenshotTest : public test::WorldTest {
 protected:
     static void SetUpTestSuite() { backend = StartWindow(kW, kH, startError); }
-    static void TearDownTestSuite() {
-        backend.reset();
-    }
+    static void TearDownTestSuite() { backend.reset(); }
 
     void SetUp() override {
         // Only a machine that cannot make a context at all may skip; a renderer that fails to
         // start on a working context is a failure.
         if (!backend) {
-            if (startError.rfind("no GL context", 0) == 0 || startError.rfind("cannot start SDL video", 0) == 0)
+            if (startError.rfind("no GL context", 0) == 0 ||
+                startError.rfind("cannot start SDL video", 0) == 0)
                 GTEST_SKIP() << "no GL context can be made here: " << startError;
             FAIL() << "the renderer did not start: " << startError;
         }
@@ -103,7 +103,8 @@ protected:
     }
     // (x, y) from the top-left, like the image rows.
     Rgb at(const std::vector<uint8_t>& img, int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(backend->width()) + static_cast<size_t>(x)) * 4;
+        const size_t i =
+            (static_cast<size_t>(y) * static_cast<size_t>(backend->width()) + static_cast<size_t>(x)) * 4;
         return {img[i], img[i + 1], img[i + 2]};
     }
     static int differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
@@ -174,7 +175,8 @@ TEST_F(ScreenshotTest, EachFilterChangesThePictureOnlyWhenEnabled) {
     const Case cases[] = {
         {"comic flash", [](GameObject* g) -> Behaviour* { return g->AddComponent<ComicFlashFilter>(); }},
         {"radial blur", [](GameObject* g) -> Behaviour* { return g->AddComponent<FastRadialBlurFilter>(); }},
-        {"rainbow vision", [](GameObject* g) -> Behaviour* { return g->AddComponent<RainbowVisionFilter>(); }},
+        {"rainbow vision",
+         [](GameObject* g) -> Behaviour* { return g->AddComponent<RainbowVisionFilter>(); }},
     };
     for (const Case& c : cases) {
         Behaviour* f = c.add(cam->gameObject());
@@ -255,7 +257,8 @@ TEST_F(ScreenshotTest, ParticlesAppearAfterABurst) {
 TEST_F(ScreenshotTest, APngOfTheFrameIsWrittenWholeOrNotAtAll) {
     draw();
     // Per process: builds of several configurations may run this test at the same time.
-    const auto dir = std::filesystem::temp_directory_path() / ("sniper_render_test_" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("sniper_render_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "frame.png").string();
     ASSERT_EQ(Screenshot::Capture(file, backend->width(), backend->height()), std::nullopt);
@@ -343,13 +346,17 @@ TEST_F(ScreenshotTest, ARoundImageMaskHidesTheCornersOfTheSquareUnderIt) {
     list.images = {&disc};
     auto square = [](float x, float y, uint8_t r, uint8_t g, uint8_t b) {
         const uint32_t base = static_cast<uint32_t>(list.vertices.size());
-        for (auto [px, py, u, v] : {std::array{x, y, 0.f, 1.f}, {x + 32, y, 1.f, 1.f}, {x + 32, y + 32, 1.f, 0.f}, {x, y + 32, 0.f, 0.f}})
+        for (auto [px, py, u, v] : {std::array{x, y, 0.f, 1.f},
+                                    {x + 32, y, 1.f, 1.f},
+                                    {x + 32, y + 32, 1.f, 0.f},
+                                    {x, y + 32, 0.f, 0.f}})
             list.vertices.push_back({px, py, u, v, r, g, b, 255});
         for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) list.indices.push_back(base + i);
         return static_cast<uint32_t>(list.indices.size() - 6);
     };
     using Op = ui::UiStencilOp;
-    const uint32_t shape = square(0, 0, 255, 255, 255), inside = square(0, 0, 0, 255, 0), after = square(32, 0, 255, 255, 0);
+    const uint32_t shape = square(0, 0, 255, 255, 255), inside = square(0, 0, 0, 255, 0),
+                   after = square(32, 0, 255, 255, 0);
     list.commands.push_back({disc.id, shape, 6, 0, 0, 0, 0, 0, Op::Push});
     list.commands.push_back({0, inside, 6, 0, 0, 0, 0, 1, Op::None});
     list.commands.push_back({disc.id, shape, 6, 0, 0, 0, 0, 1, Op::Pop});
@@ -380,7 +387,8 @@ TEST_F(ScreenshotTest, ALowerRenderingResolutionIsScaledUpToTheWholeWindow) {
     for (const bool filtered : {false, true}) {
         cam->gameObject()->GetComponent<ComicFlashFilter>()->setEnabled(filtered);
         const auto img = draw();
-        EXPECT_EQ(at(img, cx(), cy()), kRed) << "the cube stays in the middle of the window; filtered " << filtered;
+        EXPECT_EQ(at(img, cx(), cy()), kRed)
+            << "the cube stays in the middle of the window; filtered " << filtered;
         EXPECT_NE(at(img, kW - 2, 1), kRed);
     }
     Screen::setSize(kW, kH);
@@ -417,8 +425,9 @@ TEST_F(ScreenshotTest, TheLightAmbientAndFogShadeLitMaterials) {
 
 TEST_F(ScreenshotTest, ATextureShowsUprightOnAQuad) {
     // Rows top to bottom: red green / yellow white.
-    auto tex = std::make_shared<Texture>("quadrants", 2, 2,
-                                         std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 255, 255, 0, 255, 255, 255, 255, 255});
+    auto tex = std::make_shared<Texture>(
+        "quadrants", 2, 2,
+        std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 255, 255, 0, 255, 255, 255, 255, 255});
     auto m = std::make_shared<Material>("Picture", ShaderKind::Unlit);
     m->setMainTexture(tex);
     auto* r = cube->GetComponent<MeshRenderer>();
@@ -484,7 +493,8 @@ protected:
 
     void SetUp() override {
         if (!backend) {
-            if (startError.rfind("no GL context", 0) == 0 || startError.rfind("cannot start SDL video", 0) == 0)
+            if (startError.rfind("no GL context", 0) == 0 ||
+                startError.rfind("cannot start SDL video", 0) == 0)
                 GTEST_SKIP() << "no GL context can be made here: " << startError;
             FAIL() << "the renderer did not start: " << startError;
         }
@@ -570,7 +580,8 @@ TEST_F(UiSceneScreenshotTest, TheGaugeIsFilledClockwiseFromTheTopToAboutTwoThird
         SCOPED_TRACE(c.degrees);
         const float a = c.degrees * Mathf::Deg2Rad;
         const Rgb got = at(img, r.center() + Vector2(std::cos(a), std::sin(a)) * radius);
-        EXPECT_TRUE(near(got, c.filled ? kGaugeFill : kGaugeRing, 12)) << got[0] << " " << got[1] << " " << got[2];
+        EXPECT_TRUE(near(got, c.filled ? kGaugeFill : kGaugeRing, 12))
+            << got[0] << " " << got[1] << " " << got[2];
     }
     EXPECT_TRUE(near(at(img, r.center() + Vector2(r.width * 0.46f, r.width * 0.46f)), kBackdrop, 4))
         << "the backdrop shows between the ring and the corner";
@@ -581,7 +592,8 @@ TEST_F(UiSceneScreenshotTest, TheSlidersFillEndsAtSeventyPercent) {
     ASSERT_GT(r.width, 300.0f);
     const Vector2 knob{r.x + r.width * 0.7f, r.center().y};
     const auto withHandle = draw();
-    EXPECT_TRUE(near(at(withHandle, knob + Vector2(12, 0)), {255, 255, 255}, 8)) << "the knob's white ring at 70%";
+    EXPECT_TRUE(near(at(withHandle, knob + Vector2(12, 0)), {255, 255, 255}, 8))
+        << "the knob's white ring at 70%";
     EXPECT_TRUE(near(at(withHandle, knob), {255, 152, 0}, 8)) << "and its orange middle";
 
     GameObject* handle = GameObject::Find("Handle");
@@ -590,11 +602,14 @@ TEST_F(UiSceneScreenshotTest, TheSlidersFillEndsAtSeventyPercent) {
     const auto img = draw();
     int fillEnd = -1;
     for (int x = static_cast<int>(r.x) + 1; x < static_cast<int>(r.xMax()) - 1; ++x)
-        if (near(at(img, {static_cast<float>(x), r.center().y}), kSliderFill, 8)) fillEnd = x;
-        else if (fillEnd >= 0) break;
+        if (near(at(img, {static_cast<float>(x), r.center().y}), kSliderFill, 8))
+            fillEnd = x;
+        else if (fillEnd >= 0)
+            break;
     ASSERT_GE(fillEnd, 0) << "no fill on the slider's middle row";
     EXPECT_NEAR((static_cast<float>(fillEnd) + 1.0f - r.x) / r.width, 0.7f, 0.01f);
-    EXPECT_TRUE(near(at(img, {r.x + r.width * 0.85f, r.center().y}), kSliderTrack, 4)) << "the empty track after it";
+    EXPECT_TRUE(near(at(img, {r.x + r.width * 0.85f, r.center().y}), kSliderTrack, 4))
+        << "the empty track after it";
 }
 
 TEST_F(UiSceneScreenshotTest, TheTextLinesHaveInkWhereTheyAre) {
@@ -606,7 +621,8 @@ TEST_F(UiSceneScreenshotTest, TheTextLinesHaveInkWhereTheyAre) {
     };
     // Drawn, the lines ink about an eighth of their rects: a blank inks nothing, thin
     // placeholder boxes much less, a solid block far more.
-    for (const Case c : {Case{"KoreanLine", 2000, 6000}, Case{"ArabicLine", 1800, 6000}, Case{"Title", 4000, 12000}}) {
+    for (const Case c :
+         {Case{"KoreanLine", 2000, 6000}, Case{"ArabicLine", 1800, 6000}, Case{"Title", 4000, 12000}}) {
         SCOPED_TRACE(c.path);
         const Rect r = rectOf(c.path);
         int ink = 0;

@@ -24,7 +24,7 @@ using nlohmann::json;
 using scenario::FindObject;
 using scenario::RunSniper;
 
-constexpr int kFrames = 57;          // 0.95 s: not a whole number of fixed steps
+constexpr int kFrames = 57;              // 0.95 s: not a whole number of fixed steps
 constexpr double kFrameDt = 1.0 / 60.0;  // headless frame time
 constexpr double kFixedDt = 0.02;
 constexpr double kGravity = 9.81;
@@ -73,14 +73,15 @@ double Wrap(double t, const json& clip) {
 
 void ExpectNear(const Vector3& got, const Vector3& want, float tolerance, const std::string& what) {
     EXPECT_LT(engine::Vec3::Distance(got, want), tolerance)
-        << what << ": (" << got.x << ", " << got.y << ", " << got.z << ") vs (" << want.x << ", " << want.y << ", "
-        << want.z << ")";
+        << what << ": (" << got.x << ", " << got.y << ", " << got.z << ") vs (" << want.x << ", " << want.y
+        << ", " << want.z << ")";
 }
 
 class AnimTestScenario : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        run_ = new scenario::Run(RunSniper("--headless --scene AnimTest --frames " + std::to_string(kFrames)));
+        run_ =
+            new scenario::Run(RunSniper("--headless --scene AnimTest --frames " + std::to_string(kFrames)));
     }
     static void TearDownTestSuite() {
         delete run_;
@@ -142,10 +143,12 @@ TEST_F(AnimTestScenario, BonePosesFollowTheClipKeys) {
             }
         }
         // Bones no curve moves keep the rig's rest position.
-        const std::string hand = std::string(c.character) + "/hips/spine_01/spine_02/spine_03/clavicle_l/upperarm_l/lowerarm_l/hand_l";
+        const std::string hand = std::string(c.character) +
+                                 "/hips/spine_01/spine_02/spine_03/clavicle_l/upperarm_l/lowerarm_l/hand_l";
         ASSERT_EQ(positioned.count(hand), 0u);
         for (const json& b : rig["bones"])
-            if (b["name"] == "hand_l") ExpectNear(Vec(Object(hand)["transform"]["position"]), Vec(b["position"]), 1e-4f, hand);
+            if (b["name"] == "hand_l")
+                ExpectNear(Vec(Object(hand)["transform"]["position"]), Vec(b["position"]), 1e-4f, hand);
     }
 }
 
@@ -174,10 +177,11 @@ TEST_F(AnimTestScenario, CratesFallAndLand) {
     const int steps = static_cast<int>(std::floor(Time() / kFixedDt + 1e-6));
     ASSERT_EQ(steps, 47);
     const double fallen = kGravity * kFixedDt * kFixedDt * steps * (steps + 1) / 2.0;
-    ExpectNear(Vec(Object("FallingCrate")["transform"]["worldPosition"]), {-20, static_cast<float>(30 - fallen), 0},
-               0.01f, "FallingCrate");
+    ExpectNear(Vec(Object("FallingCrate")["transform"]["worldPosition"]),
+               {-20, static_cast<float>(30 - fallen), 0}, 0.01f, "FallingCrate");
     // Ground top at y = 0, crate half a metre tall; Bullet's contact slop allows a little sinking.
-    ExpectNear(Vec(Object("LandingCrate")["transform"]["worldPosition"]), {-3, 0.5f, 0}, 0.03f, "LandingCrate");
+    ExpectNear(Vec(Object("LandingCrate")["transform"]["worldPosition"]), {-3, 0.5f, 0}, 0.03f,
+               "LandingCrate");
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ using scenario::FindObject;
 using scenario::RunSniper;
 
 TEST(DemoScenario, ScriptedTapsRoutinesAndHooksShowInTheDump) {
-    const scenario::Run run = RunSniper("--headless --scene Demo --frames 120 --input assets/input/demo.json");
+    const scenario::Run run =
+        RunSniper("--headless --scene Demo --frames 120 --input assets/input/demo.json");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const nlohmann::json& dump = run.dump;
     EXPECT_EQ(dump["frame"], 120);
@@ -19,7 +20,8 @@ TEST(DemoScenario, ScriptedTapsRoutinesAndHooksShowInTheDump) {
 
     const nlohmann::json* spinner = FindObject(dump, "Spinner");
     ASSERT_NE(spinner, nullptr);
-    EXPECT_NEAR((*spinner)["transform"]["euler"][1].get<double>(), 90.0, 0.01) << "45 degrees a second for 2 s";
+    EXPECT_NEAR((*spinner)["transform"]["euler"][1].get<double>(), 90.0, 0.01)
+        << "45 degrees a second for 2 s";
 
     const nlohmann::json* patrol = FindObject(dump, "Patroller");
     ASSERT_NE(patrol, nullptr);
@@ -60,7 +62,8 @@ TEST(DemoScenario, StatsEndTheRunWithOneLineOfFrameTimesAndMemory) {
     const std::string line = with.output.substr(at, with.output.find('\n', at) - at);
     for (const char* part : {"| logic ms mean ", "| render ms mean ", " p95 ", " p99 ", "| peak RSS "})
         EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
-    EXPECT_EQ(with.output.find("stats, last 5 s"), std::string::npos) << "headless runs print only the last line";
+    EXPECT_EQ(with.output.find("stats, last 5 s"), std::string::npos)
+        << "headless runs print only the last line";
 
     const scenario::Run without = RunSniper("--headless --scene Demo --frames 30", /*dump=*/false);
     ASSERT_EQ(without.exitCode, 0) << without.output;

@@ -24,19 +24,21 @@ protected:
 
     scenario::Run Run(int row, const std::string& script, int frames) {
         const std::string save = (dir / "StageSaveDatas.data").string();
-        const std::string write = std::string("echo '{\"class\":\"tovelKit.StageSaveDatas\",\"fields\":{\"rankStage\":") +
-                                  std::to_string(row) + ",\"sceneStage\":" + std::to_string(row) + "}}' | '" +
-                                  SAVETOOL + "' write '" + save + "'";
+        const std::string write =
+            std::string("echo '{\"class\":\"tovelKit.StageSaveDatas\",\"fields\":{\"rankStage\":") +
+            std::to_string(row) + ",\"sceneStage\":" + std::to_string(row) + "}}' | '" + SAVETOOL +
+            "' write '" + save + "'";
         EXPECT_EQ(std::system(write.c_str()), 0) << write;
-        return scenario::RunSniper("--headless --scene Sandbox --frames " + std::to_string(frames) + " --data-dir '" +
-                                   dir.string() + "' --input '" + script + "'");
+        return scenario::RunSniper("--headless --scene Sandbox --frames " + std::to_string(frames) +
+                                   " --data-dir '" + dir.string() + "' --input '" + script + "'");
     }
     static const nlohmann::json* Object(const nlohmann::json& dump, const std::string& path) {
         for (const nlohmann::json& o : dump["objects"])
             if (o.value("path", "") == path) return &o;
         return nullptr;
     }
-    static nlohmann::json Component(const nlohmann::json& dump, const std::string& path, const std::string& type) {
+    static nlohmann::json Component(const nlohmann::json& dump, const std::string& path,
+                                    const std::string& type) {
         if (const nlohmann::json* o = Object(dump, path))
             for (const nlohmann::json& c : (*o)["components"])
                 if (c["type"] == type) return c;
@@ -61,7 +63,8 @@ TEST_F(PresentationScenario, TheBusiestStagePlaysToItsFinaleWithoutAnyPoolRunnin
     EXPECT_EQ(widgetPools, 11) << "HP bars, box bars, damage numbers, coins and seven word pools";
     EXPECT_EQ(particlePools, 13);
     EXPECT_EQ(Component(run.dump, "GameManager/GameUI", "GameUI")["resultShown"], 1);
-    EXPECT_FALSE(Component(run.dump, "Presentation", "LastDanceManager")["dancePlayed"].get<std::string>().empty())
+    EXPECT_FALSE(
+        Component(run.dump, "Presentation", "LastDanceManager")["dancePlayed"].get<std::string>().empty())
         << "the finale danced";
 }
 

@@ -49,7 +49,7 @@ TEST(SandboxNextStage, FollowsTheShippedTableAndWrapsAfterItsLastRow) {
     ASSERT_GE(rows, 13);
     const Case cases[] = {
         {1, 1, 2, 2, "Sandbox"},
-        {12, 12, 13, 13, "City"},           // from the last Sandbox row on to the first city
+        {12, 12, 13, 13, "City"},              // from the last Sandbox row on to the first city
         {rows, rows, 1, rows + 1, "Sandbox"},  // the rank keeps counting, the stages cycle
     };
     for (const Case& c : cases) {

@@ -42,9 +42,10 @@ protected:
     // A saved game at table row `row`, so the Sandbox plays that row's stage.
     void SaveRow(int row) {
         const std::string save = (dir / "StageSaveDatas.data").string();
-        const std::string write = std::string("echo '{\"class\":\"tovelKit.StageSaveDatas\",\"fields\":{\"rankStage\":") +
-                                  std::to_string(row) + ",\"sceneStage\":" + std::to_string(row) + "}}' | '" +
-                                  SAVETOOL + "' write '" + save + "'";
+        const std::string write =
+            std::string("echo '{\"class\":\"tovelKit.StageSaveDatas\",\"fields\":{\"rankStage\":") +
+            std::to_string(row) + ",\"sceneStage\":" + std::to_string(row) + "}}' | '" + SAVETOOL +
+            "' write '" + save + "'";
         ASSERT_EQ(std::system(write.c_str()), 0) << write;
     }
 
@@ -60,16 +61,18 @@ protected:
                        const std::vector<int>& pauses = {}) {
         std::string events = R"({"frame": 5, "type": "key", "key": "space", "action": "press"})";
         for (int p : pauses)
-            events += R"(, {"frame": )" + std::to_string(p) + R"(, "type": "key", "key": "escape", "action": "press"})";
+            events += R"(, {"frame": )" + std::to_string(p) +
+                      R"(, "type": "key", "key": "escape", "action": "press"})";
         for (const Aim& a : aims)
-            events += R"(, {"frame": )" + std::to_string(a.frame) + R"(, "type": "aim", "target": "Stages/)" + stage +
-                      "/" + a.target + "\"}";
+            events += R"(, {"frame": )" + std::to_string(a.frame) + R"(, "type": "aim", "target": "Stages/)" +
+                      stage + "/" + a.target + "\"}";
         const std::filesystem::path script = dir / "input.json";
         std::ofstream(script) << "{\"events\": [" << events << "]}";
         return Run(row, script.string(), frames);
     }
 
-    static const nlohmann::json& Component(const nlohmann::json& dump, const std::string& path, const std::string& type) {
+    static const nlohmann::json& Component(const nlohmann::json& dump, const std::string& path,
+                                           const std::string& type) {
         static const nlohmann::json none;
         const nlohmann::json* o = FindObject(dump, path);
         if (!o) return none;
@@ -137,8 +140,9 @@ TEST_F(SandboxScenario, EachStageEndsByItsRuleUnderItsScript) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
-        const scenario::Run run = Run(c.row, std::string(SNIPER_ASSETS_DIR) + "/input/sandbox_" + c.script + ".json",
-                                      c.frames + (c.result == 1 ? kFinaleFrames : 0));
+        const scenario::Run run =
+            Run(c.row, std::string(SNIPER_ASSETS_DIR) + "/input/sandbox_" + c.script + ".json",
+                c.frames + (c.result == 1 ? kFinaleFrames : 0));
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_TRUE(Active(run.dump, std::string("Stages/") + c.stage));
         EXPECT_EQ(Result(run.dump), c.result) << run.output;
@@ -164,7 +168,8 @@ TEST_F(SandboxScenario, TheStageIsWonOnlyOnceTheLastEnemyDies) {
         EXPECT_EQ(Result(run.dump), c.result) << run.output;
         EXPECT_EQ(Manager(run.dump)["IsGameFinished"].get<bool>(), c.result == 1);
         EXPECT_EQ(Manager(run.dump)["GameResultHeadShotCount"], c.headShots);
-        EXPECT_LE(Component(run.dump, "Stages/Sandbox_AllEnemy/Zombie Green", "Enemy")["health"].get<int>(), 0);
+        EXPECT_LE(Component(run.dump, "Stages/Sandbox_AllEnemy/Zombie Green", "Enemy")["health"].get<int>(),
+                  0);
     }
 }
 
@@ -200,7 +205,8 @@ TEST_F(SandboxScenario, TheTimeLimitEndsThePlayPausedOrNot) {
         EXPECT_EQ(gm["IsGameFinished"].get<bool>(), c.finished) << c.frames;
         EXPECT_EQ(gm["isPaused"].get<bool>(), c.finished || !c.pauses.empty());
         EXPECT_EQ(Result(run.dump), c.finished ? 0 : -1) << run.output;
-        EXPECT_EQ(Alive(run.dump, "Sandbox_TimeLimit"), (std::vector<std::string>{"Skeleton", "Skeleton Ducker"}));
+        EXPECT_EQ(Alive(run.dump, "Sandbox_TimeLimit"),
+                  (std::vector<std::string>{"Skeleton", "Skeleton Ducker"}));
     }
 }
 
@@ -238,8 +244,7 @@ TEST_F(SandboxScenario, TheParachutistLandsAndCanBeShot) {
     ASSERT_FALSE(enemy.is_null());
     EXPECT_GT(enemy["health"].get<int>(), 0);
 
-    const scenario::Run shot =
-        Play(4, "Sandbox_Spawn", {{560, "Goblin Parachutist" + kHead}}, 600);
+    const scenario::Run shot = Play(4, "Sandbox_Spawn", {{560, "Goblin Parachutist" + kHead}}, 600);
     ASSERT_EQ(shot.exitCode, 0) << shot.output;
     EXPECT_LE(Component(shot.dump, stage + "Goblin Parachutist", "Enemy")["health"].get<int>(), 0);
 }
@@ -255,9 +260,11 @@ TEST_F(SandboxScenario, TheSecondEmptyShotSpeedsUpOnlyTheEnemiesOffAPath) {
         for (int i = 0; i < c.misses; ++i) aims.push_back({30 + 10 * i, "Sky"});
         const scenario::Run run = Play(5, "Sandbox_Berserk", aims, 90);
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_DOUBLE_EQ(Component(run.dump, "Stages/Sandbox_Berserk/Punk", "Enemy")["speed"].get<double>(), c.free);
-        EXPECT_DOUBLE_EQ(Component(run.dump, "Stages/Sandbox_Berserk/Punk Walker", "Enemy")["speed"].get<double>(),
-                         c.onPath);
+        EXPECT_DOUBLE_EQ(Component(run.dump, "Stages/Sandbox_Berserk/Punk", "Enemy")["speed"].get<double>(),
+                         c.free);
+        EXPECT_DOUBLE_EQ(
+            Component(run.dump, "Stages/Sandbox_Berserk/Punk Walker", "Enemy")["speed"].get<double>(),
+            c.onPath);
         EXPECT_EQ(Manager(run.dump)["currentBerserkCount"], c.misses);
         EXPECT_EQ(Manager(run.dump)["useBerserkMode"].get<bool>(), c.berserk);
     }
@@ -271,7 +278,8 @@ TEST_F(SandboxScenario, ClimbersAtTheGoalStandUpWhileABoxIsLeftAndLoseTheStageOt
         bool stillClimbing;
         int result;
     };
-    for (const Case& c : {Case{6, "Sandbox_Climb", true, false, -1}, Case{7, "Sandbox_ClimbNoBox", false, true, 0}}) {
+    for (const Case& c :
+         {Case{6, "Sandbox_Climb", true, false, -1}, Case{7, "Sandbox_ClimbNoBox", false, true, 0}}) {
         SCOPED_TRACE(c.stage);
         const std::string stage = "Stages/" + c.stage + "/";
         const scenario::Run run = Play(c.row, c.stage, {}, 600);
@@ -325,7 +333,8 @@ TEST_F(SandboxScenario, TheCastleFlagSinksAStepWithEveryBlowUntilTheCastleFalls)
         const scenario::Run run = Play(10, "Sandbox_Castle", {}, c.frames);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(Component(run.dump, castle, "CastleHitObject")["health"], c.health) << c.frames;
-        EXPECT_NEAR(Position(run.dump, castle + "/Flagpole")[1].get<double>(), 4.8 - (4 - c.health) * 0.85, 1e-3);
+        EXPECT_NEAR(Position(run.dump, castle + "/Flagpole")[1].get<double>(), 4.8 - (4 - c.health) * 0.85,
+                    1e-3);
         EXPECT_EQ(Active(run.dump, castle), !c.finished);
         EXPECT_EQ(Manager(run.dump)["IsGameFinished"].get<bool>(), c.finished);
     }
@@ -359,7 +368,8 @@ TEST_F(SandboxScenario, ResumeLeavesTheDeadLyingAsRagdolls) {
     const std::string zombie = "Stages/Sandbox_AllEnemy/Zombie Green";
     for (const Case& c : {Case{30, {40, 60}}, Case{45, {40, 60}}}) {
         SCOPED_TRACE("shot at " + std::to_string(c.shot));
-        const scenario::Run run = Play(1, "Sandbox_AllEnemy", {{c.shot, "Zombie Green" + kHead}}, 90, c.pauses);
+        const scenario::Run run =
+            Play(1, "Sandbox_AllEnemy", {{c.shot, "Zombie Green" + kHead}}, 90, c.pauses);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         ASSERT_TRUE(Component(run.dump, zombie, "Enemy")["isDead"].get<bool>());
         EXPECT_FALSE(Manager(run.dump)["isPaused"].get<bool>());
@@ -367,7 +377,8 @@ TEST_F(SandboxScenario, ResumeLeavesTheDeadLyingAsRagdolls) {
         EXPECT_FALSE(Component(run.dump, zombie + "/model/hips", "Rigidbody")["isKinematic"].get<bool>());
         EXPECT_TRUE(Component(run.dump, zombie + "/model/hips", "Rigidbody")["useGravity"].get<bool>());
         // The living one walks on.
-        EXPECT_TRUE(Component(run.dump, "Stages/Sandbox_AllEnemy/Zombie Red/model", "Animator")["enabled"].get<bool>());
+        EXPECT_TRUE(Component(run.dump, "Stages/Sandbox_AllEnemy/Zombie Red/model", "Animator")["enabled"]
+                        .get<bool>());
     }
 }
 
@@ -401,7 +412,8 @@ TEST_F(SandboxScenario, ADronePatrolsBackAndForthAndDropsItsCargoWhenShotDown) {
     for (const Case c : {Case{100, 0}, Case{200, 1}, Case{300, 0}, Case{400, 1}}) {
         const scenario::Run run = Play(11, "Sandbox_Drones", {}, c.frames);
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_EQ(Component(run.dump, "Stages/Sandbox_Drones/DroneEx", "DroneEx")["index"], c.index) << c.frames;
+        EXPECT_EQ(Component(run.dump, "Stages/Sandbox_Drones/DroneEx", "DroneEx")["index"], c.index)
+            << c.frames;
     }
     const scenario::Run run = Play(11, "Sandbox_Drones", {{60, "DroneEx"}, {100, "Drone"}}, 300);
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -422,7 +434,8 @@ TEST_F(SandboxScenario, ADronePatrolsBackAndForthAndDropsItsCargoWhenShotDown) {
 TEST_F(SandboxScenario, AStageRowWithoutItsStageObjectLeavesEveryStageInactive) {
     const scenario::Run run = Play(13, "none", {}, 10);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("no child of \"Stages\" is named \"City_01\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("no child of \"Stages\" is named \"City_01\""), std::string::npos)
+        << run.output;
     for (const nlohmann::json& o : run.dump["objects"]) {
         const std::string path = o.value("path", "");
         if (path.rfind("Stages/", 0) == 0 && path.find('/', 7) == std::string::npos) {

@@ -97,7 +97,8 @@ HttpResult Fetch(const HttpRequest& req) {
         return result;
     }
     if (code != CURLE_OK) {
-        result.error = std::string(curl_easy_strerror(code)) + (curlError[0] ? std::string(": ") + curlError : "");
+        result.error =
+            std::string(curl_easy_strerror(code)) + (curlError[0] ? std::string(": ") + curlError : "");
         return result;
     }
     result.body = std::move(body.text);

@@ -49,7 +49,8 @@ std::string Decode(const std::string& text, std::map<std::string, Value, std::le
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& section = it.key();
         if (section == "format") continue;
-        if (section != "ints" && section != "floats" && section != "strings") return "unknown section \"" + section + "\"";
+        if (section != "ints" && section != "floats" && section != "strings")
+            return "unknown section \"" + section + "\"";
         if (!it->is_object()) return "section \"" + section + "\" is not an object";
         for (auto e = it->begin(); e != it->end(); ++e) {
             const json& v = e.value();
@@ -72,11 +73,15 @@ std::string Decode(const std::string& text, std::map<std::string, Value, std::le
 }
 
 std::string Encode(const std::map<std::string, Value, std::less<>>& values) {
-    json j = {{"format", 1}, {"ints", json::object()}, {"floats", json::object()}, {"strings", json::object()}};
+    json j = {
+        {"format", 1}, {"ints", json::object()}, {"floats", json::object()}, {"strings", json::object()}};
     for (const auto& [k, v] : values) {
-        if (const int* i = std::get_if<int>(&v)) j["ints"][k] = *i;
-        else if (const float* f = std::get_if<float>(&v)) j["floats"][k] = static_cast<double>(*f);
-        else j["strings"][k] = std::get<std::string>(v);
+        if (const int* i = std::get_if<int>(&v))
+            j["ints"][k] = *i;
+        else if (const float* f = std::get_if<float>(&v))
+            j["floats"][k] = static_cast<double>(*f);
+        else
+            j["strings"][k] = std::get<std::string>(v);
     }
     return j.dump(1);
 }
@@ -93,11 +98,11 @@ void MoveAside(const std::filesystem::path& path, const std::string& why) {
         aside = path.string() + ".corrupt-" + stamp + "-" + std::to_string(n);
     std::filesystem::rename(path, aside, ec);
     if (ec)
-        Log::WarningF("preferences: {} cannot be read ({}) nor moved aside ({}); starting empty", path.string(),
-                      why, ec.message());
+        Log::WarningF("preferences: {} cannot be read ({}) nor moved aside ({}); starting empty",
+                      path.string(), why, ec.message());
     else
-        Log::WarningF("preferences: {} cannot be read ({}); kept as {} and starting empty", path.string(), why,
-                      aside.filename().string());
+        Log::WarningF("preferences: {} cannot be read ({}); kept as {} and starting empty", path.string(),
+                      why, aside.filename().string());
 }
 
 // Caller holds the lock.
@@ -159,7 +164,9 @@ bool WriteAll(int fd, const std::string& data) {
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return Get<int>(key, defaultValue); }
 void PlayerPrefs::SetInt(std::string_view key, int value) { Set(key, value); }
-float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) { return Get<float>(key, defaultValue); }
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    return Get<float>(key, defaultValue);
+}
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {

@@ -46,10 +46,12 @@ std::optional<SafeAreaInsets> SafeArea::ParseInsets(std::string_view text, std::
             error = "safe area \"" + std::string(text) + "\": expected four numbers top,bottom,left,right";
             return std::nullopt;
         }
-        std::string_view part = text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
+        std::string_view part =
+            text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
         auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), v[i]);
         if (ec != std::errc() || ptr != part.data() + part.size() || !std::isfinite(v[i]) || v[i] < 0.0f) {
-            error = "safe area \"" + std::string(text) + "\": \"" + std::string(part) + "\" is not a pixel count";
+            error =
+                "safe area \"" + std::string(text) + "\": \"" + std::string(part) + "\" is not a pixel count";
             return std::nullopt;
         }
         start = end + 1;

@@ -5,11 +5,11 @@ namespace engine {
 GlApi gl;
 
 bool GlApi::load(void* (*getProc)(const char*), std::string& missing) {
-#define SNIPER_GL_LOAD(type, name)                                  \
-    name = reinterpret_cast<type>(getProc("gl" #name));             \
-    if (!name) {                                                    \
-        missing = "gl" #name;                                       \
-        return false;                                               \
+#define SNIPER_GL_LOAD(type, name)                      \
+    name = reinterpret_cast<type>(getProc("gl" #name)); \
+    if (!name) {                                        \
+        missing = "gl" #name;                           \
+        return false;                                   \
     }
     SNIPER_GL_FUNCTIONS(SNIPER_GL_LOAD)
 #undef SNIPER_GL_LOAD

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+// The formatter cannot keep this list stable: two entries per line, as written.
+// clang-format off
 #define SNIPER_GL_FUNCTIONS(X)                                                                              \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture) X(PFNGLATTACHSHADERPROC, AttachShader)                       \
     X(PFNGLBINDBUFFERPROC, BindBuffer) X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                       \
@@ -48,12 +50,13 @@ namespace engine {
     X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray)                                        \
     X(PFNGLSTENCILFUNCPROC, StencilFunc) X(PFNGLSTENCILOPPROC, StencilOp)                                 \
     X(PFNGLSTENCILMASKPROC, StencilMask) X(PFNGLCLEARSTENCILPROC, ClearStencil)
+// clang-format on
 
 struct GlApi {
 #define SNIPER_GL_MEMBER(type, name) type name = nullptr;
     SNIPER_GL_FUNCTIONS(SNIPER_GL_MEMBER)
 #undef SNIPER_GL_MEMBER
-    bool es = true;  // false on desktop GL core
+    bool es = true;     // false on desktop GL core
     int drawCalls = 0;  // counted by the renderer, reset per frame
 
     // Looks every entry point up; false (and `missing` names the first absent one) on failure.

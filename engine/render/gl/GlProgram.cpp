@@ -53,7 +53,8 @@ std::string GlProgram::buildFromFiles(const std::string& label, const std::strin
     return build(label, vertex, fragment);
 }
 
-std::string GlProgram::build(const std::string& label, const std::string& vertex, const std::string& fragment) {
+std::string GlProgram::build(const std::string& label, const std::string& vertex,
+                             const std::string& fragment) {
     std::string log;
     GLuint vs = Compile(GL_VERTEX_SHADER, vertex, log);
     if (!vs) return label + ": " + log;

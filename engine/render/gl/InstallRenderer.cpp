@@ -14,7 +14,9 @@ void InstallRenderer() {
     Application::setWindowBackendFactory([] { return std::make_unique<SdlWindowBackend>(); });
     Application::setScreenshotTaker([](const std::string& file) -> std::optional<std::string> {
         SdlWindowBackend* backend = SdlWindowBackend::current();
-        if (!backend) return "nothing is drawn with --headless; leave it out (without a display the frame is drawn off-screen)";
+        if (!backend)
+            return "nothing is drawn with --headless; leave it out (without a display the frame is drawn "
+                   "off-screen)";
         if (auto why = backend->screenshot(file)) return why;
         // A screenshot run without --frames has done its job once the picture is written.
         if (!Application::options().frames) World::instance().quit();

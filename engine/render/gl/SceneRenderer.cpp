@@ -69,10 +69,14 @@ std::string SceneRenderer::init() {
         meshProgram_ = nullptr;
     }
     const std::pair<GlProgram*, std::pair<const char*, const char*>> programs[] = {
-        {&sky_, {"sky.vert", "sky.frag"}},           {&billboard_, {"billboard.vert", "billboard.frag"}},
-        {&copy_, {"fullscreen.vert", "copy.frag"}},         {&radialBlur_, {"fullscreen.vert", "radial_blur.frag"}},
-        {&rainbow_, {"fullscreen.vert", "rainbow.frag"}},   {&comic_, {"fullscreen.vert", "comic.frag"}},
-        {&outlineMask_, {"mesh.vert", "flat.frag"}},        {&outlineEdge_, {"fullscreen.vert", "outline_edge.frag"}},
+        {&sky_, {"sky.vert", "sky.frag"}},
+        {&billboard_, {"billboard.vert", "billboard.frag"}},
+        {&copy_, {"fullscreen.vert", "copy.frag"}},
+        {&radialBlur_, {"fullscreen.vert", "radial_blur.frag"}},
+        {&rainbow_, {"fullscreen.vert", "rainbow.frag"}},
+        {&comic_, {"fullscreen.vert", "comic.frag"}},
+        {&outlineMask_, {"mesh.vert", "flat.frag"}},
+        {&outlineEdge_, {"fullscreen.vert", "outline_edge.frag"}},
     };
     for (const auto& [prog, src] : programs)
         if (std::string e = prog->buildFromFiles("built-in", src.first, src.second); !e.empty()) return e;
@@ -87,9 +91,11 @@ std::string SceneRenderer::init() {
     gl.EnableVertexAttribArray(0);
     gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     gl.EnableVertexAttribArray(1);
-    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(3 * sizeof(float)));
     gl.EnableVertexAttribArray(2);
-    gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
+    gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(5 * sizeof(float)));
     gl.BindVertexArray(0);
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -146,8 +152,8 @@ SceneRenderer::GpuMesh& SceneRenderer::gpuMesh(const Mesh& mesh) {
     gl.BindBuffer(GL_ARRAY_BUFFER, g.vbo);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_STATIC_DRAW);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * 4), mesh.indices.data(),
-                  GL_STATIC_DRAW);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * 4),
+                  mesh.indices.data(), GL_STATIC_DRAW);
     gl.EnableVertexAttribArray(0);
     gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kMeshStride, nullptr);
     gl.EnableVertexAttribArray(1);
@@ -180,7 +186,8 @@ GLuint SceneRenderer::gpuTexture(const Texture* t) {
     for (int y = 0; y < t->height(); ++y)
         std::memcpy(flipped.data() + static_cast<size_t>(y) * row,
                     t->rgba().data() + static_cast<size_t>(t->height() - 1 - y) * row, row);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                  flipped.data());
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -249,7 +256,8 @@ void SceneRenderer::render(int width, int height, float time, int outWidth, int 
     gl.DepthMask(GL_TRUE);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl.Disable(GL_SCISSOR_TEST);
-    const Color bg = cam && cam->clearFlags == CameraClearFlags::SolidColor ? cam->backgroundColor : Color::black();
+    const Color bg =
+        cam && cam->clearFlags == CameraClearFlags::SolidColor ? cam->backgroundColor : Color::black();
     gl.ClearColor(bg.r, bg.g, bg.b, 1.0f);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!cam) return;
@@ -287,7 +295,8 @@ void SceneRenderer::render(int width, int height, float time, int outWidth, int 
     stats_.drawCalls = gl.drawCalls;
     // Keys of meshes and materials no longer drawn would pile up over a long run.
     if (groups_.size() > 512) std::erase_if(groups_, [](const auto& g) { return g.second.empty(); });
-    if (billboardVerts_.size() > 64) std::erase_if(billboardVerts_, [](const auto& g) { return g.second.empty(); });
+    if (billboardVerts_.size() > 64)
+        std::erase_if(billboardVerts_, [](const auto& g) { return g.second.empty(); });
 }
 
 void SceneRenderer::present(int outWidth, int outHeight) {
@@ -335,7 +344,8 @@ void SceneRenderer::drawSky(const Camera& cam, const glm::mat4& viewProj) {
     gl.UniformMatrix4fv(sky_.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
     gl.Uniform3f(sky_.uniform("uCamPos"), eye.x, eye.y, eye.z);
     gl.Uniform3f(sky_.uniform("uTop"), cam.skyTopColor.r, cam.skyTopColor.g, cam.skyTopColor.b);
-    gl.Uniform3f(sky_.uniform("uHorizon"), cam.skyHorizonColor.r, cam.skyHorizonColor.g, cam.skyHorizonColor.b);
+    gl.Uniform3f(sky_.uniform("uHorizon"), cam.skyHorizonColor.r, cam.skyHorizonColor.g,
+                 cam.skyHorizonColor.b);
     fullScreen(sky_);
     gl.DepthMask(GL_TRUE);
 }
@@ -350,7 +360,8 @@ void SceneRenderer::setMaterialUniforms(GlProgram& p, const Material& m) {
     gl.Uniform1i(p.uniform("uLit"), lit ? 1 : 0);
 }
 
-void SceneRenderer::drawMeshes(const Camera& cam, const glm::mat4& viewProj, const std::function<void()>& beforeTransparent) {
+void SceneRenderer::drawMeshes(const Camera& cam, const glm::mat4& viewProj,
+                               const std::function<void()>& beforeTransparent) {
     // Gather every visible part into (mesh, material, sub-mesh) groups: one instanced draw each.
     // The groups live across frames (emptied, not freed) so a steady scene allocates nothing.
     auto& groups = groups_;
@@ -359,7 +370,8 @@ void SceneRenderer::drawMeshes(const Camera& cam, const glm::mat4& viewProj, con
     auto add = [&](const Mesh* mesh, const Renderer& r, size_t slot, const glm::mat4& m) {
         const size_t subs = std::max<size_t>(1, mesh->subMeshes.size());
         if (slot == SIZE_MAX) {
-            for (size_t s = 0; s < subs; ++s) groups[{mesh, r.materialFor(s).get(), static_cast<uint32_t>(s)}].push_back(m);
+            for (size_t s = 0; s < subs; ++s)
+                groups[{mesh, r.materialFor(s).get(), static_cast<uint32_t>(s)}].push_back(m);
         } else {
             groups[{mesh, r.materialFor(slot).get(), 0}].push_back(m);
         }
@@ -411,7 +423,8 @@ void SceneRenderer::drawMeshes(const Camera& cam, const glm::mat4& viewProj, con
     gl.Uniform3f(p.uniform("uAmbient"), amb.r, amb.g, amb.b);
     gl.Uniform3f(p.uniform("uFog"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
                  RenderSettings::fog ? 1.0f : 0.0f);
-    gl.Uniform3f(p.uniform("uFogColor"), RenderSettings::fogColor.r, RenderSettings::fogColor.g, RenderSettings::fogColor.b);
+    gl.Uniform3f(p.uniform("uFogColor"), RenderSettings::fogColor.r, RenderSettings::fogColor.g,
+                 RenderSettings::fogColor.b);
     gl.Uniform3f(p.uniform("uCamPos"), eye.x, eye.y, eye.z);
 
     bool depthWrite = true;
@@ -434,8 +447,9 @@ void SceneRenderer::drawMeshes(const Camera& cam, const glm::mat4& viewProj, con
         gl.BindVertexArray(g.vao);
         gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         for (GLuint i = 0; i < 4; ++i)
-            gl.VertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                                   reinterpret_cast<const void*>(b.first * sizeof(glm::mat4) + i * sizeof(glm::vec4)));
+            gl.VertexAttribPointer(
+                4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                reinterpret_cast<const void*>(b.first * sizeof(glm::mat4) + i * sizeof(glm::vec4)));
         SubMesh sm{0, static_cast<uint32_t>(b.mesh->indices.size())};
         if (b.subMesh < b.mesh->subMeshes.size()) sm = b.mesh->subMeshes[b.subMesh];
         gl.DrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
@@ -454,11 +468,13 @@ void SceneRenderer::drawBillboards(const Camera& cam, const glm::mat4& viewProj)
     const Vector3 right = cam.transform()->right(), up = cam.transform()->up();
     auto& byMaterial = billboardVerts_;
     for (auto& [m, verts] : byMaterial) verts.clear();
-    auto quad = [](std::vector<float>& out, const Vector3& c, const Vector3& ax, const Vector3& ay, const Color& col) {
+    auto quad = [](std::vector<float>& out, const Vector3& c, const Vector3& ax, const Vector3& ay,
+                   const Color& col) {
         const Vector3 corners[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
         const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int i : {0, 1, 2, 0, 2, 3}) {
-            out.insert(out.end(), {corners[i].x, corners[i].y, corners[i].z, uv[i][0], uv[i][1], col.r, col.g, col.b, col.a});
+            out.insert(out.end(), {corners[i].x, corners[i].y, corners[i].z, uv[i][0], uv[i][1], col.r, col.g,
+                                   col.b, col.a});
         }
     };
     static const std::shared_ptr<Material> shadow = [] {
@@ -539,7 +555,8 @@ void SceneRenderer::drawOutlines(const Camera& cam, const glm::mat4& viewProj, i
                      [](const Outline* a, const Outline* b) { return a->blurPixels() < b->blurPixels(); });
     for (size_t first = 0; first < outlines.size();) {
         size_t last = first + 1;
-        while (last < outlines.size() && outlines[last]->blurPixels() == outlines[first]->blurPixels()) ++last;
+        while (last < outlines.size() && outlines[last]->blurPixels() == outlines[first]->blurPixels())
+            ++last;
         drawOutlineGroup(cam, viewProj, w, h, target,
                          std::vector<Outline*>(outlines.begin() + static_cast<std::ptrdiff_t>(first),
                                                outlines.begin() + static_cast<std::ptrdiff_t>(last)));
@@ -547,8 +564,8 @@ void SceneRenderer::drawOutlines(const Camera& cam, const glm::mat4& viewProj, i
     }
 }
 
-void SceneRenderer::drawOutlineGroup(const Camera& cam, const glm::mat4& viewProj, int w, int h, GLuint target,
-                                     const std::vector<Outline*>& outlines) {
+void SceneRenderer::drawOutlineGroup(const Camera& cam, const glm::mat4& viewProj, int w, int h,
+                                     GLuint target, const std::vector<Outline*>& outlines) {
     const float blur = std::min(outlines.front()->blurPixels(), 60.0f);
     ensureTarget(mask_, w, h, false);
     // Filtering would blend an outline's colour and thickness with the empty pixels around it.
@@ -582,16 +599,19 @@ void SceneRenderer::drawOutlineGroup(const Camera& cam, const glm::mat4& viewPro
                 gl.BindVertexArray(g.vao);
                 for (GLuint i = 0; i < 4; ++i) {
                     gl.DisableVertexAttribArray(4 + i);
-                    gl.VertexAttrib4f(4 + i, p.localToWorld[i][0], p.localToWorld[i][1], p.localToWorld[i][2], p.localToWorld[i][3]);
+                    gl.VertexAttrib4f(4 + i, p.localToWorld[i][0], p.localToWorld[i][1], p.localToWorld[i][2],
+                                      p.localToWorld[i][3]);
                 }
-                gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(p.mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
+                gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(p.mesh->indices.size()), GL_UNSIGNED_INT,
+                                nullptr);
                 ++gl.drawCalls;
                 for (GLuint i = 0; i < 4; ++i) gl.EnableVertexAttribArray(4 + i);
             }
             // The edge pass only needs to run around what was outlined.
             const Bounds b = r->bounds();
             for (int k = 0; k < 8; ++k) {
-                const Vector3 corner(k & 1 ? b.max().x : b.min().x, k & 2 ? b.max().y : b.min().y, k & 4 ? b.max().z : b.min().z);
+                const Vector3 corner(k & 1 ? b.max().x : b.min().x, k & 2 ? b.max().y : b.min().y,
+                                     k & 4 ? b.max().z : b.min().z);
                 const Vector3 s = cam.WorldToScreenPoint(corner);
                 if (s.z <= 0) {
                     x0 = y0 = 0;
@@ -609,8 +629,10 @@ void SceneRenderer::drawOutlineGroup(const Camera& cam, const glm::mat4& viewPro
     gl.BindVertexArray(0);
     gl.BindFramebuffer(GL_FRAMEBUFFER, target);
     if (x1 <= x0 || y1 <= y0) return;
-    const int sx = std::max(0, static_cast<int>(x0 - maxRadius - 2)), sy = std::max(0, static_cast<int>(y0 - maxRadius - 2));
-    const int ex = std::min(w, static_cast<int>(x1 + maxRadius + 2)), ey = std::min(h, static_cast<int>(y1 + maxRadius + 2));
+    const int sx = std::max(0, static_cast<int>(x0 - maxRadius - 2)),
+              sy = std::max(0, static_cast<int>(y0 - maxRadius - 2));
+    const int ex = std::min(w, static_cast<int>(x1 + maxRadius + 2)),
+              ey = std::min(h, static_cast<int>(y1 + maxRadius + 2));
     if (ex <= sx || ey <= sy) return;
     gl.Enable(GL_SCISSOR_TEST);
     gl.Scissor(sx, sy, ex - sx, ey - sy);

@@ -77,7 +77,8 @@ private:
 
     void drawSky(const Camera& cam, const glm::mat4& viewProj);
     // Opaque batches, then `beforeTransparent`, then the transparent ones.
-    void drawMeshes(const Camera& cam, const glm::mat4& viewProj, const std::function<void()>& beforeTransparent);
+    void drawMeshes(const Camera& cam, const glm::mat4& viewProj,
+                    const std::function<void()>& beforeTransparent);
     void drawBillboards(const Camera& cam, const glm::mat4& viewProj);
     void drawOutlines(const Camera& cam, const glm::mat4& viewProj, int w, int h, GLuint target);
     // Outlines of one softness (blurPixels) through one mask.

@@ -31,7 +31,8 @@ std::vector<uint8_t> Screenshot::ReadPixels(int width, int height) {
 
 std::optional<std::string> Screenshot::WritePng(const std::string& file, int width, int height,
                                                 const std::vector<uint8_t>& rgba) {
-    if (width < 1 || height < 1 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    if (width < 1 || height < 1 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
         return "no frame to write";
     const std::string temp = file + ".tmp";
     if (!stbi_write_png(temp.c_str(), width, height, 4, rgba.data(), width * 4)) {

@@ -52,7 +52,8 @@ bool SdlWindowBackend::init(const AppOptions& options) {
         int profile, major, minor;
         bool es;
     };
-    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}, {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}};
+    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true},
+                                {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}};
     std::string why;
     for (const Attempt& a : attempts) {
         SDL_GL_ResetAttributes();
@@ -159,15 +160,16 @@ bool SdlWindowBackend::pollEvents(InputFeed& feed) {
     bool running = true;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT:
-                running = false;
-                break;
+            case SDL_QUIT: running = false; break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) updateSize();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    updateSize();
                 // What a phone reports as the app going to the background and coming back.
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
                     AppVisibility::SetVisible(false);
-                else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                         e.window.event == SDL_WINDOWEVENT_SHOWN)
                     AppVisibility::SetVisible(true);
                 break;
             case SDL_MOUSEMOTION:
@@ -176,13 +178,13 @@ bool SdlWindowBackend::pollEvents(InputFeed& feed) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                                   : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                         : 2;
                 feed.mouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, toPixels(e.button.x, e.button.y));
                 break;
             }
-            case SDL_MOUSEWHEEL:
-                feed.mouseWheel({e.wheel.preciseX, e.wheel.preciseY});
-                break;
+            case SDL_MOUSEWHEEL: feed.mouseWheel({e.wheel.preciseX, e.wheel.preciseY}); break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
@@ -210,9 +212,7 @@ bool SdlWindowBackend::pollEvents(InputFeed& feed) {
                 if (!name.empty()) feed.key(name, e.type == SDL_KEYDOWN);
                 break;
             }
-            default:
-                GamepadEvents::Handle(e, feed);
-                break;
+            default: GamepadEvents::Handle(e, feed); break;
         }
     }
     return running;

@@ -15,13 +15,17 @@ std::string UiPass::init() {
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     const GLsizei stride = sizeof(ui::UiVertex);
     gl.EnableVertexAttribArray(0);
-    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ui::UiVertex, x)));
+    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offsetof(ui::UiVertex, x)));
     gl.EnableVertexAttribArray(1);
-    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ui::UiVertex, u)));
+    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offsetof(ui::UiVertex, u)));
     gl.EnableVertexAttribArray(2);
-    gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(ui::UiVertex, r)));
+    gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                           reinterpret_cast<const void*>(offsetof(ui::UiVertex, r)));
     gl.EnableVertexAttribArray(3);
-    gl.VertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(ui::UiVertex, grey)));
+    gl.VertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                           reinterpret_cast<const void*>(offsetof(ui::UiVertex, grey)));
     gl.BindVertexArray(0);
     const uint8_t white[4] = {255, 255, 255, 255};
     gl.GenTextures(1, &white_);
@@ -51,7 +55,8 @@ GLuint UiPass::texture(const ui::UiImage* image) {
     if (!slot.id) gl.GenTextures(1, &slot.id);
     gl.BindTexture(GL_TEXTURE_2D, slot.id);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image->rgba.data());
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                  image->rgba.data());
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -76,14 +81,13 @@ void UiPass::draw(const ui::DrawList& list, int width, int height, GLuint fbo) {
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(ui::UiVertex)),
                   list.vertices.data(), GL_STREAM_DRAW);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * 4), list.indices.data(),
-                  GL_STREAM_DRAW);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * 4),
+                  list.indices.data(), GL_STREAM_DRAW);
     gl.ActiveTexture(GL_TEXTURE0);
     const GLint alphaCut = program_.uniform("uAlphaCut");
     gl.Uniform1f(alphaCut, -1.0f);
     bool masked = false;
-    for (const auto& cmd : list.commands)
-        masked = masked || cmd.stencil != ui::UiStencilOp::None;
+    for (const auto& cmd : list.commands) masked = masked || cmd.stencil != ui::UiStencilOp::None;
     if (masked) {
         // Whole-target clear: nothing but the UI uses the stencil.
         gl.Disable(GL_SCISSOR_TEST);
@@ -95,7 +99,8 @@ void UiPass::draw(const ui::DrawList& list, int width, int height, GLuint fbo) {
     int lastRef = 0;
     gl.Disable(GL_STENCIL_TEST);
     for (const auto& cmd : list.commands) {
-        if (static_cast<size_t>(cmd.firstIndex) + cmd.indexCount > list.indices.size() || cmd.indexCount == 0) continue;
+        if (static_cast<size_t>(cmd.firstIndex) + cmd.indexCount > list.indices.size() || cmd.indexCount == 0)
+            continue;
         const ui::UiImage* image = nullptr;
         if (cmd.image != 0)
             for (const auto* im : list.images)
@@ -104,7 +109,8 @@ void UiPass::draw(const ui::DrawList& list, int width, int height, GLuint fbo) {
         if (cmd.clipW > 0) {
             gl.Enable(GL_SCISSOR_TEST);
             gl.Scissor(static_cast<GLint>(std::floor(cmd.clipX)), static_cast<GLint>(std::floor(cmd.clipY)),
-                       static_cast<GLsizei>(std::ceil(cmd.clipW)), static_cast<GLsizei>(std::ceil(cmd.clipH)));
+                       static_cast<GLsizei>(std::ceil(cmd.clipW)),
+                       static_cast<GLsizei>(std::ceil(cmd.clipH)));
         } else {
             gl.Disable(GL_SCISSOR_TEST);
         }
@@ -113,7 +119,7 @@ void UiPass::draw(const ui::DrawList& list, int width, int height, GLuint fbo) {
             if (shape || cmd.stencilRef > 0) {
                 gl.Enable(GL_STENCIL_TEST);
                 gl.StencilFunc(GL_EQUAL, cmd.stencilRef, 0xFF);
-                const GLenum pass = cmd.stencil == ui::UiStencilOp::Push ? GL_INCR
+                const GLenum pass = cmd.stencil == ui::UiStencilOp::Push  ? GL_INCR
                                     : cmd.stencil == ui::UiStencilOp::Pop ? GL_DECR
                                                                           : GL_KEEP;
                 gl.StencilOp(GL_KEEP, GL_KEEP, pass);

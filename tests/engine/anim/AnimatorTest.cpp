@@ -11,7 +11,10 @@ constexpr float kEps = 1e-4f;
 
 // Attack.clip moves spine_01 from z 0 to 0.5 over its looping 1 s.
 TEST_F(AnimTest, SamplesClipAndWrapsLoop) {
-    struct Case { float elapsed; float z; };
+    struct Case {
+        float elapsed;
+        float z;
+    };
     for (Case c : {Case{0.0f, 0.0f}, {0.5f, 0.25f}, {0.75f, 0.375f}, {1.25f, 0.125f}, {3.5f, 0.25f}}) {
         animator->Play("Attack");
         step(0);  // the pose at the state's start
@@ -28,9 +31,13 @@ TEST_F(AnimTest, NonLoopingClipHoldsItsEnd) {
 
 // The attack event sits at 0.5 s of a 1 s loop: once per pass whatever the step.
 TEST_F(AnimTest, EventFiresOncePerPass) {
-    struct Case { float dt; int steps; int expected; };
-    for (Case c : {Case{0.1f, 30, 3}, Case{0.25f, 4, 1}, Case{0.7f, 4, 3}, Case{2.25f, 1, 2}, Case{0.5f, 1, 1},
-                   Case{0.49f, 1, 0}}) {
+    struct Case {
+        float dt;
+        int steps;
+        int expected;
+    };
+    for (Case c : {Case{0.1f, 30, 3}, Case{0.25f, 4, 1}, Case{0.7f, 4, 3}, Case{2.25f, 1, 2},
+                   Case{0.5f, 1, 1}, Case{0.49f, 1, 0}}) {
         Journal().clear();
         animator->Play("Attack");
         step(c.dt, c.steps);
@@ -60,8 +67,14 @@ TEST_F(AnimTest, EventsCarryArgumentsAndReachOnlyTheAnimatorsObject) {
 
 // Cross-fade lengths are fractions of the destination: Idle is 1 s, Long 2 s.
 TEST_F(AnimTest, CrossFadeLastsAFractionOfTheDestination) {
-    struct Case { const char* from; const char* to; float fraction; float seconds; };
-    for (Case c : {Case{"Idle", "Long", 0.25f, 0.5f}, Case{"Long", "Idle", 0.25f, 0.25f}, Case{"Idle", "Long", 0.5f, 1.0f}}) {
+    struct Case {
+        const char* from;
+        const char* to;
+        float fraction;
+        float seconds;
+    };
+    for (Case c : {Case{"Idle", "Long", 0.25f, 0.5f}, Case{"Long", "Idle", 0.25f, 0.25f},
+                   Case{"Idle", "Long", 0.5f, 1.0f}}) {
         animator->Play(c.from);
         step(0.1f);
         animator->CrossFade(c.to, c.fraction);
@@ -105,7 +118,10 @@ TEST_F(AnimTest, CrossFadeToThePlayingStateRestartsIt) {
 }
 
 TEST_F(AnimTest, UnknownStateChangesNothing) {
-    struct Case { bool warnings; int expected; };
+    struct Case {
+        bool warnings;
+        int expected;
+    };
     for (Case c : {Case{true, 2}, Case{false, 0}}) {
         animator->logWarnings = c.warnings;
         animator->Play("Long");
@@ -122,8 +138,13 @@ TEST_F(AnimTest, UnknownStateChangesNothing) {
 
 // HitLeft puts spine_01 at x -1 and yaws spine_02 by -60; HitRight +1 and +60.
 TEST_F(AnimTest, BlendTreeWeighsTheTwoNearestChildren) {
-    struct Case { float hitDir; float x; float yaw; };
-    for (Case c : {Case{0, 0, 0}, Case{90, 0.5f, 30}, Case{-90, -0.5f, -30}, Case{-180, -1, -60}, Case{400, 1, 60}}) {
+    struct Case {
+        float hitDir;
+        float x;
+        float yaw;
+    };
+    for (Case c :
+         {Case{0, 0, 0}, Case{90, 0.5f, 30}, Case{-90, -0.5f, -30}, Case{-180, -1, -60}, Case{400, 1, 60}}) {
         animator->SetFloat("HitDir", c.hitDir);
         animator->Play("Hit Blend Tree");
         step(0.1f);
@@ -198,7 +219,12 @@ TEST_F(AnimTest, ExitTimeTransition) {
 
 // WalkForward travels 1.5 m along the character's forward per 1 s loop.
 TEST_F(AnimTest, RootMotionMovesTheAnimatorsObject) {
-    struct Case { bool apply; float yaw; float seconds; Vector3 expected; };
+    struct Case {
+        bool apply;
+        float yaw;
+        float seconds;
+        Vector3 expected;
+    };
     for (Case c : {Case{true, 0, 0.5f, {0, 0, 0.75f}}, Case{true, 0, 2.5f, {0, 0, 3.75f}},
                    Case{true, 90, 1.0f, {1.5f, 0, 0}}, Case{false, 0, 1.0f, {0, 0, 0}}}) {
         model->transform()->setPosition({0, 0, 0});
@@ -214,7 +240,12 @@ TEST_F(AnimTest, RootMotionMovesTheAnimatorsObject) {
 }
 
 TEST_F(AnimTest, SpeedAndTheAnimSpeedParameterScaleTime) {
-    struct Case { const char* state; float speed; float animSpeed; float normalized; };
+    struct Case {
+        const char* state;
+        float speed;
+        float animSpeed;
+        float normalized;
+    };
     // Long (2 s) follows animSpeed; Attack (1 s) does not.
     for (Case c : {Case{"Attack", 2, 1, 0.5f}, Case{"Attack", 1, 0.5f, 0.25f}, Case{"Long", 1, 0.5f, 0.0625f},
                    Case{"Long", 2, 2, 0.5f}, Case{"Long", 0, 1, 0}}) {
@@ -291,9 +322,9 @@ TEST_F(AnimTest, ClipListHasNamesAndLengths) {
     const auto& clips = animator->runtimeAnimatorController().animationClips();
     std::vector<std::pair<std::string, float>> got;
     for (const auto& c : clips) got.emplace_back(c->name(), c->length());
-    std::vector<std::pair<std::string, float>> want = {{"PoseA", 1}, {"PoseB", 2}, {"Attack", 1}, {"Entry", 1},
-                                                       {"WalkForward", 1}, {"LoopEnds", 1}, {"HitLeft", 1},
-                                                       {"HitRight", 1}};
+    std::vector<std::pair<std::string, float>> want = {{"PoseA", 1},   {"PoseB", 2},       {"Attack", 1},
+                                                       {"Entry", 1},   {"WalkForward", 1}, {"LoopEnds", 1},
+                                                       {"HitLeft", 1}, {"HitRight", 1}};
     EXPECT_EQ(got, want);
 }
 

@@ -77,7 +77,8 @@ TEST_F(RagdollTest, FallsWhenActiveAndRestoresFlagsAfter) {
     auto* knee = bone("calf_l")->gameObject()->GetComponent<Joint>();
     ASSERT_NE(knee, nullptr);
     EXPECT_TRUE(knee->isBuilt());
-    EXPECT_LT(Vec3::Distance(bone("calf_l")->position(), bone("thigh_l")->position()), 0.5f);  // held together
+    EXPECT_LT(Vec3::Distance(bone("calf_l")->position(), bone("thigh_l")->position()),
+              0.5f);  // held together
 
     ragdoll->SetActive(false);
     EXPECT_TRUE(animator->enabled());

@@ -83,17 +83,18 @@ TEST_P(SourceLeavesTest, VoicesDieWithTheSource) {
     EXPECT_EQ(mixer().voiceCount(), 0u) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, SourceLeavesTest,
-                         ::testing::Values(LeaveCase{"destroy object", [](AudioSource* s) { Destroy(s->gameObject()); }, 1},
-                                           LeaveCase{"destroy source", [](AudioSource* s) { Destroy(s); }, 1},
-                                           LeaveCase{"deactivate", [](AudioSource* s) { s->gameObject()->SetActive(false); }, 0},
-                                           LeaveCase{"disable", [](AudioSource* s) { s->setEnabled(false); }, 0}),
-                         [](const auto& p) {
-                             std::string n = p.param.name;
-                             for (char& c : n)
-                                 if (c == ' ') c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SourceLeavesTest,
+    ::testing::Values(LeaveCase{"destroy object", [](AudioSource* s) { Destroy(s->gameObject()); }, 1},
+                      LeaveCase{"destroy source", [](AudioSource* s) { Destroy(s); }, 1},
+                      LeaveCase{"deactivate", [](AudioSource* s) { s->gameObject()->SetActive(false); }, 0},
+                      LeaveCase{"disable", [](AudioSource* s) { s->setEnabled(false); }, 0}),
+    [](const auto& p) {
+        std::string n = p.param.name;
+        for (char& c : n)
+            if (c == ' ') c = '_';
+        return n;
+    });
 
 TEST_F(AudioSourceTest, LoopingSourceLoopsAndPlainOneEnds) {
     AudioSource* looped = MakeSource(tenth, "loop");
@@ -184,8 +185,9 @@ struct BadField {
 class AudioSourceFieldTest : public AudioSourceTest, public ::testing::WithParamInterface<BadField> {};
 
 TEST_P(AudioSourceFieldTest, BadFieldsNameTheProblem) {
-    std::string scene = std::string(R"({"objects": [{"id": 1, "name": "s", "components": [{"type": "AudioSource", )") +
-                        GetParam().json + "}]}]}";
+    std::string scene =
+        std::string(R"({"objects": [{"id": 1, "name": "s", "components": [{"type": "AudioSource", )") +
+        GetParam().json + "}]}]}";
     try {
         ReadObjectFile(scene, "bad.scene.json");
         FAIL() << "accepted " << GetParam().json;

@@ -42,9 +42,14 @@ INSTANTIATE_TEST_SUITE_P(Sounds, ShippedSoundTest,
                                            "gauge_fill", "fever", "bgm", "victory"));
 
 TEST(SoundRecipeTest, LoopsWrapTheirTailsToTheStart) {
-    json j = {{"length", 0.1}, {"sampleRate", 8000}, {"layers", {{{"oscillator", "square"}, {"frequency", 100},
-                                                              {"start", 0.09}, {"duration", 0.02},
-                                                              {"envelope", {{"release", 0.0}}}}}}};
+    json j = {{"length", 0.1},
+              {"sampleRate", 8000},
+              {"layers",
+               {{{"oscillator", "square"},
+                 {"frequency", 100},
+                 {"start", 0.09},
+                 {"duration", 0.02},
+                 {"envelope", {{"release", 0.0}}}}}}};
     std::string error;
     auto cut = SoundRecipe::Parse(j, error);
     ASSERT_TRUE(cut) << error;
@@ -60,8 +65,12 @@ TEST(SoundRecipeTest, LoopsWrapTheirTailsToTheStart) {
 
 TEST(SoundRecipeTest, NotesPlayOnTheirSteps) {
     json j = {{"sampleRate", 8000},
-              {"layers", {{{"oscillator", "square"}, {"notes", {200, 0, 200}}, {"step", 0.1}, {"duration", 0.05},
-                           {"envelope", {{"attack", 0.0}, {"release", 0.0}}}}}}};
+              {"layers",
+               {{{"oscillator", "square"},
+                 {"notes", {200, 0, 200}},
+                 {"step", 0.1},
+                 {"duration", 0.05},
+                 {"envelope", {{"attack", 0.0}, {"release", 0.0}}}}}}};
     std::string error;
     auto r = SoundRecipe::Parse(j, error);
     ASSERT_TRUE(r) << error;
@@ -90,27 +99,27 @@ TEST_P(BadRecipeTest, ErrorNamesTheKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Recipes, BadRecipeTest,
-    ::testing::Values(BadRecipe{R"([])", "expected an object"}, BadRecipe{R"({})", "layers"},
-                      BadRecipe{R"({"layers": []})", "layers"},
-                      BadRecipe{R"({"layers": [{"frequency": 100}]})", "layers[0].oscillator"},
-                      BadRecipe{R"({"layers": [{"oscillator": "pulse"}]})", "pulse"},
-                      BadRecipe{R"({"layers": [{"oscillator": "sine", "frequency": -5}]})", "layers[0].frequency"},
-                      BadRecipe{R"({"layers": [{"oscillator": "sine", "gian": 1}]})", "layers[0].gian: unknown key"},
-                      BadRecipe{R"({"layers": [{"oscillator": "sine", "envelope": {"sustain": 2}}]})",
-                                "layers[0].envelope.sustain"},
-                      BadRecipe{R"({"layers": [{"oscillator": "sine", "filter": {"type": "band"}}]})",
-                                "layers[0].filter.type"},
-                      BadRecipe{R"({"layers": [{"oscillator": "sine", "notes": [100, "a"]}]})", "layers[0].notes[1]"},
-                      BadRecipe{R"({"layers": [{"oscillator": "sine", "duration": 59, "start": 59}]})",
-                                "runs past"},
-                      BadRecipe{R"({"sampleRate": 100, "layers": [{"oscillator": "sine"}]})", "sampleRate"}));
+    ::testing::Values(
+        BadRecipe{R"([])", "expected an object"}, BadRecipe{R"({})", "layers"},
+        BadRecipe{R"({"layers": []})", "layers"},
+        BadRecipe{R"({"layers": [{"frequency": 100}]})", "layers[0].oscillator"},
+        BadRecipe{R"({"layers": [{"oscillator": "pulse"}]})", "pulse"},
+        BadRecipe{R"({"layers": [{"oscillator": "sine", "frequency": -5}]})", "layers[0].frequency"},
+        BadRecipe{R"({"layers": [{"oscillator": "sine", "gian": 1}]})", "layers[0].gian: unknown key"},
+        BadRecipe{R"({"layers": [{"oscillator": "sine", "envelope": {"sustain": 2}}]})",
+                  "layers[0].envelope.sustain"},
+        BadRecipe{R"({"layers": [{"oscillator": "sine", "filter": {"type": "band"}}]})",
+                  "layers[0].filter.type"},
+        BadRecipe{R"({"layers": [{"oscillator": "sine", "notes": [100, "a"]}]})", "layers[0].notes[1]"},
+        BadRecipe{R"({"layers": [{"oscillator": "sine", "duration": 59, "start": 59}]})", "runs past"},
+        BadRecipe{R"({"sampleRate": 100, "layers": [{"oscillator": "sine"}]})", "sampleRate"}));
 
 TEST(SynthTest, EnvelopeRisesHoldsAndReleases) {
     Envelope e{0.1f, 0.1f, 0.5f, 0.2f};
     struct Point {
         float t, level;
-    } points[] = {{0.0f, 0.0f}, {0.05f, 0.5f}, {0.1f, 1.0f}, {0.15f, 0.75f}, {0.3f, 0.5f}, {0.5f, 0.5f},
-                  {0.6f, 0.25f}, {0.7f, 0.0f}, {1.0f, 0.0f}};
+    } points[] = {{0.0f, 0.0f}, {0.05f, 0.5f}, {0.1f, 1.0f}, {0.15f, 0.75f}, {0.3f, 0.5f},
+                  {0.5f, 0.5f}, {0.6f, 0.25f}, {0.7f, 0.0f}, {1.0f, 0.0f}};
     for (const Point& p : points) EXPECT_NEAR(e.level(p.t, 0.5f), p.level, 1e-5f) << "t = " << p.t;
 }
 
@@ -143,7 +152,8 @@ std::string Wav(int format, int channels, int rate, int bits, const std::string&
     std::string fmt = u16(uint32_t(format)) + u16(uint32_t(channels)) + u32(uint32_t(rate)) +
                       u32(uint32_t(rate * channels * bits / 8)) + u16(uint32_t(channels * bits / 8)) +
                       u16(uint32_t(bits));
-    std::string body = "WAVE" + std::string("fmt ") + u32(16) + fmt + "data" + u32(uint32_t(pcm.size())) + pcm;
+    std::string body =
+        "WAVE" + std::string("fmt ") + u32(16) + fmt + "data" + u32(uint32_t(pcm.size())) + pcm;
     return "RIFF" + u32(uint32_t(body.size())) + body;
 }
 
@@ -197,7 +207,8 @@ TEST(WavFileTest, NamedWavClipLoadsFromTheAssetsFolder) {
     auto dir = std::filesystem::temp_directory_path() / ("sniper_wav_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "sounds");
     {
-        std::ofstream(dir / "sounds" / "beep.wav", std::ios::binary) << Wav(1, 2, 8000, 16, std::string("\x00\x40\x00\xc0", 4));
+        std::ofstream(dir / "sounds" / "beep.wav", std::ios::binary)
+            << Wav(1, 2, 8000, 16, std::string("\x00\x40\x00\xc0", 4));
         std::ofstream(dir / "sounds" / "broken.wav", std::ios::binary) << "RIFF";
     }
     Resources::setRoot(dir);

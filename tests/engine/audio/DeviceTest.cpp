@@ -29,8 +29,10 @@ protected:
         ::setenv("SDL_AUDIODRIVER", GetParam().driver, 1);
     }
     void TearDown() override {
-        if (hadOld_) ::setenv("SDL_AUDIODRIVER", saved_.c_str(), 1);
-        else ::unsetenv("SDL_AUDIODRIVER");
+        if (hadOld_)
+            ::setenv("SDL_AUDIODRIVER", saved_.c_str(), 1);
+        else
+            ::unsetenv("SDL_AUDIODRIVER");
     }
     std::string saved_;
     bool hadOld_ = false;

@@ -41,8 +41,8 @@ TEST_P(MixerLevelTest, SfxLevelScalesEffectsByTenToTheDbOverTwenty) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, MixerLevelTest,
                          ::testing::Values(DbCase{0.0f, 1.0f}, DbCase{-6.0f, 0.501187f}, DbCase{-20.0f, 0.1f},
-                                           DbCase{-40.0f, 0.01f}, DbCase{-80.0f, 0.0f},
-                                           DbCase{-200.0f, 0.0f}, DbCase{6.0f, 1.995262f}));
+                                           DbCase{-40.0f, 0.01f}, DbCase{-80.0f, 0.0f}, DbCase{-200.0f, 0.0f},
+                                           DbCase{6.0f, 1.995262f}));
 
 TEST_F(MixerTest, GroupsAreIndependent) {
     ASSERT_TRUE(mixer.SetFloat("BGM", -80.0f));

@@ -27,15 +27,16 @@ TEST_F(AudioRunTest, AHeadlessRunOpensNoDeviceAndItsMusicPlaysOn) {
     InstallAudio();  // a second call adds nothing
     std::optional<bool> playing, device;
     const int probe = Application::addRunHook({{}, [&] {
-        auto* bgm = GameObject::Find("BGM");
-        auto* source = bgm ? bgm->GetComponent<AudioSource>() : nullptr;
-        playing = source && source->isPlaying();
-        device = AudioSystem::instance().hasDevice();
-    }});
+                                                   auto* bgm = GameObject::Find("BGM");
+                                                   auto* source =
+                                                       bgm ? bgm->GetComponent<AudioSource>() : nullptr;
+                                                   playing = source && source->isPlaying();
+                                                   device = AudioSystem::instance().hasDevice();
+                                               }});
     const auto dir = std::filesystem::temp_directory_path() / "sniper-audio-run";
     const std::string dataDir = (dir / "data").string();
-    const char* argv[] = {"sniper", "--headless", "--scene", "Music", "--frames", "120", "--data-dir",
-                          dataDir.c_str()};
+    const char* argv[] = {"sniper",   "--headless", "--scene",    "Music",
+                          "--frames", "120",        "--data-dir", dataDir.c_str()};
     const int code = Application::main(8, argv);
     Application::removeRunHook(probe);
     Resources::setRoot(previousRoot);

@@ -45,7 +45,8 @@ TEST_F(FindTest, FindByNameAndPathSeesActiveObjectsOnly) {
     panel->SetActive(false);
     EXPECT_EQ(GameObject::Find("Text"), nullptr);
     EXPECT_EQ(GameObject::Find("Canvas/Panel/Text"), nullptr);
-    EXPECT_EQ(canvas->transform()->Find("Panel/Text"), text->transform()) << "Transform::Find sees inactive children";
+    EXPECT_EQ(canvas->transform()->Find("Panel/Text"), text->transform())
+        << "Transform::Find sees inactive children";
 }
 
 TEST_F(FindTest, ComponentLookupsArePolymorphicAndSkipInactiveUnlessAsked) {

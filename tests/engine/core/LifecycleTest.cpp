@@ -89,8 +89,8 @@ TEST_F(LifecycleTest, EveryAwakeOfABatchRunsBeforeAnyStart) {
     root->SetActive(true);
     frame();
     std::vector<std::string> firstSix(g_log.begin(), g_log.begin() + 6);
-    EXPECT_EQ(firstSix, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable",
-                                                  "c.Awake", "c.OnEnable"}));
+    EXPECT_EQ(firstSix, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake",
+                                                  "c.OnEnable"}));
     EXPECT_EQ(g_log[6], "a.Start");
 }
 

@@ -23,19 +23,58 @@ TEST_F(TransformChangeTest, EverySetterStampsAndListsTheTransformOnce) {
         std::function<void(Transform&)> change;
     };
     const std::vector<Case> cases = {
-        {"setLocalPosition", [](Transform& t) { t.setLocalPosition({1, 2, 3}); }},
-        {"setLocalRotation", [](Transform& t) { t.setLocalRotation(Quat::Euler({0, 30, 0})); }},
-        {"setLocalScale", [](Transform& t) { t.setLocalScale({2, 2, 2}); }},
-        {"setLocalEulerAngles", [](Transform& t) { t.setLocalEulerAngles({10, 0, 0}); }},
-        {"setPosition", [](Transform& t) { t.setPosition({0, 1, 0}); }},
-        {"setRotation", [](Transform& t) { t.setRotation(Quat::Euler({0, 0, 45})); }},
-        {"setEulerAngles", [](Transform& t) { t.setEulerAngles({0, 90, 0}); }},
-        {"setForward", [](Transform& t) { t.setForward({1, 0, 0}); }},
-        {"Translate", [](Transform& t) { t.Translate({0, 0, 1}); }},
-        {"Rotate self", [](Transform& t) { t.Rotate({0, 15, 0}); }},
-        {"Rotate axis", [](Transform& t) { t.Rotate({0, 1, 0}, 15.0f); }},
-        {"RotateAround", [](Transform& t) { t.RotateAround({1, 0, 0}, {0, 1, 0}, 90.0f); }},
-        {"LookAt", [](Transform& t) { t.LookAt(Vector3{0, 0, 5}); }},
+        {"setLocalPosition",
+         [](Transform& t) {
+             t.setLocalPosition({1, 2, 3});
+         }},
+        {"setLocalRotation",
+         [](Transform& t) {
+             t.setLocalRotation(Quat::Euler({0, 30, 0}));
+         }},
+        {"setLocalScale",
+         [](Transform& t) {
+             t.setLocalScale({2, 2, 2});
+         }},
+        {"setLocalEulerAngles",
+         [](Transform& t) {
+             t.setLocalEulerAngles({10, 0, 0});
+         }},
+        {"setPosition",
+         [](Transform& t) {
+             t.setPosition({0, 1, 0});
+         }},
+        {"setRotation",
+         [](Transform& t) {
+             t.setRotation(Quat::Euler({0, 0, 45}));
+         }},
+        {"setEulerAngles",
+         [](Transform& t) {
+             t.setEulerAngles({0, 90, 0});
+         }},
+        {"setForward",
+         [](Transform& t) {
+             t.setForward({1, 0, 0});
+         }},
+        {"Translate",
+         [](Transform& t) {
+             t.Translate({0, 0, 1});
+         }},
+        {"Rotate self",
+         [](Transform& t) {
+             t.Rotate({0, 15, 0});
+         }},
+        {"Rotate axis",
+         [](Transform& t) {
+             t.Rotate({0, 1, 0}, 15.0f);
+         }},
+        {"RotateAround",
+         [](Transform& t) {
+             t.RotateAround({1, 0, 0}, {0, 1, 0}, 90.0f);
+         }},
+        {"LookAt",
+         [](Transform& t) {
+             t.LookAt(Vector3{0, 0, 5});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -27,9 +27,9 @@ protected:
         pinch = rig->AddComponent<PinchGesture>();
         twist = rig->AddComponent<TwistGesture>();
         twoFinger = rig->AddComponent<TwoFingerSwipeGesture>();
-        for (GestureRecognizer* r : {static_cast<GestureRecognizer*>(swipe), static_cast<GestureRecognizer*>(pinch),
-                                     static_cast<GestureRecognizer*>(twist),
-                                     static_cast<GestureRecognizer*>(twoFinger)})
+        for (GestureRecognizer* r :
+             {static_cast<GestureRecognizer*>(swipe), static_cast<GestureRecognizer*>(pinch),
+              static_cast<GestureRecognizer*>(twist), static_cast<GestureRecognizer*>(twoFinger)})
             r->onGesture.AddListener([this](const Gesture& g) { heard.push_back(g); });
     }
     void TearDown() override {
@@ -165,7 +165,8 @@ TEST_F(GestureTest, ASecondFingerLandingIsNotAPinchAndThreeFingersAreNoTwoFinger
     heard.clear();
     input.fingerDown(2, {250, 300});
     frame();
-    for (int f : {0, 1, 2}) input.fingerMove(f, Input::touches()[static_cast<size_t>(f)].position + Vector2{0, 30});
+    for (int f : {0, 1, 2})
+        input.fingerMove(f, Input::touches()[static_cast<size_t>(f)].position + Vector2{0, 30});
     frame();
     ASSERT_EQ(of(GestureKind::Swipe).size(), 1u);
     EXPECT_EQ(of(GestureKind::Swipe)[0].touchCount, 3);
@@ -176,9 +177,8 @@ TEST_F(GestureTest, ASecondFingerLandingIsNotAPinchAndThreeFingersAreNoTwoFinger
 
 TEST_F(GestureTest, ADragThatStartsOnAButtonReportsThatButton) {
     GameObject* button = GameObject::Create("Fire");
-    GestureSystem::setUiPicker([&](Vector2 p) -> GameObject* {
-        return Rect(400, 50, 100, 100).Contains(p) ? button : nullptr;
-    });
+    GestureSystem::setUiPicker(
+        [&](Vector2 p) -> GameObject* { return Rect(400, 50, 100, 100).Contains(p) ? button : nullptr; });
     struct Case {
         Vector2 from, to;
         bool onButton;
@@ -215,7 +215,12 @@ TEST_F(GestureTest, SettingsFilterAndScaleWhatAComponentHears) {
         {"sensitivity", [](SwipeGesture& s) { s.sensitivity = 0.5f; }, 0, {100, 100}, 1, {5, 10}},
         {"other finger", [](SwipeGesture& s) { s.fingerIndex = 2; }, 0, {100, 100}, 0, {}},
         {"its finger", [](SwipeGesture& s) { s.fingerIndex = 2; }, 2, {100, 100}, 1, {10, 20}},
-        {"started on UI, refused", [](SwipeGesture& s) { s.allowOverUIElements = false; }, 0, {100, 900}, 0, {}},
+        {"started on UI, refused",
+         [](SwipeGesture& s) { s.allowOverUIElements = false; },
+         0,
+         {100, 900},
+         0,
+         {}},
         {"started on UI, allowed", [](SwipeGesture&) {}, 0, {100, 900}, 1, {10, 20}},
         {"disabled", [](SwipeGesture& s) { s.setEnabled(false); }, 0, {100, 100}, 0, {}},
     };
@@ -243,7 +248,8 @@ TEST_F(GestureTest, SettingsFilterAndScaleWhatAComponentHears) {
 
 TEST_F(GestureTest, TheLibraryWideSwipeCarriesTheTouchCountAndStopsWithItsListener) {
     std::vector<int> counts;
-    const uint64_t id = Gestures::onSwipe().AddListener([&](const Gesture& g) { counts.push_back(g.touchCount); });
+    const uint64_t id =
+        Gestures::onSwipe().AddListener([&](const Gesture& g) { counts.push_back(g.touchCount); });
     input.fingerDown(0, {100, 100});
     input.fingerDown(1, {200, 100});
     frame();
@@ -310,7 +316,10 @@ TEST_F(GestureTest, ScriptedPinchesTwistsAndTwoFingerSwipesReachTheRecognisers) 
         {R"("pinch", "center": [270, 480], "from": 100, "to": 300, "frames": 5)", 200, 0, {0, 0}},
         {R"("pinch", "center": [270, 480], "from": 300, "to": 100, "frames": 4)", -200, 0, {0, 0}},
         {R"("pinch", "center": [270, 480], "from": 200, "to": 200, "frames": 6, "turn": 60)", 0, 60, {0, 0}},
-        {R"("pinch", "center": [270, 480], "from": 200, "to": 200, "frames": 5, "move": [0, 150])", 0, 0, {0, 150}},
+        {R"("pinch", "center": [270, 480], "from": 200, "to": 200, "frames": 5, "move": [0, 150])",
+         0,
+         0,
+         {0, 150}},
         {R"("wheel", "y": 2)", 2 * GestureSystem::kDefaultWheelPinchPixels, 0, {0, 0}},
     };
     for (const auto& c : cases) {

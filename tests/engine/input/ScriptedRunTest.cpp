@@ -27,10 +27,11 @@ public:
     void OnEnable() override {
         pinchId_ = gameObject()->GetComponent<PinchGesture>()->onGesture.AddListener(
             [this](const Gesture& g) { pinch += g.deltaPinch; });
-        swipeId_ = gameObject()->GetComponent<SwipeGesture>()->onGesture.AddListener([this](const Gesture& g) {
-            swipeY += g.deltaPosition.y;
-            ++swipes;
-        });
+        swipeId_ =
+            gameObject()->GetComponent<SwipeGesture>()->onGesture.AddListener([this](const Gesture& g) {
+                swipeY += g.deltaPosition.y;
+                ++swipes;
+            });
     }
     void OnDisable() override {
         if (auto* p = gameObject()->GetComponent<PinchGesture>()) p->onGesture.RemoveListener(pinchId_);
@@ -77,8 +78,8 @@ TEST_F(ScriptedRunTest, ScriptedGesturesReachTheComponentsOfTheScene) {
         {"frame": 20, "type": "touch", "phase": "down", "finger": 2, "x": 450, "y": 90},
         {"frame": 24, "type": "touch", "phase": "up", "finger": 2, "x": 450, "y": 90}]})";
     const std::string dataDir = (dir / "data").string(), dump = (dir / "state.json").string();
-    const char* argv[] = {"sniper", "--headless", "--scene", "Rig", "--frames", "30", "--data-dir",
-                          dataDir.c_str(), "--input", script.c_str(), "--dump", dump.c_str()};
+    const char* argv[] = {"sniper",     "--headless",    "--scene", "Rig",          "--frames", "30",
+                          "--data-dir", dataDir.c_str(), "--input", script.c_str(), "--dump",   dump.c_str()};
     ::testing::internal::CaptureStderr();
     const int code = Application::main(12, argv);
     const std::string errors = ::testing::internal::GetCapturedStderr();
@@ -99,7 +100,8 @@ TEST_F(ScriptedRunTest, ScriptedGesturesReachTheComponentsOfTheScene) {
     ASSERT_FALSE(gestures.is_null()) << state.dump();
     EXPECT_NEAR(gestures["pinch"].get<float>(), 100.0f, 1e-3f) << "200 px of spread at sensitivity 0.5";
     EXPECT_NEAR(gestures["swipeY"].get<float>(), 300.0f, 1e-3f);
-    EXPECT_EQ(gestures["swipes"], 3) << "the drag's three moves; a pinch spreading evenly does not move its centre";
+    EXPECT_EQ(gestures["swipes"], 3)
+        << "the drag's three moves; a pinch spreading evenly does not move its centre";
     const auto button = component("Fire", "ButtonProbe");
     EXPECT_EQ(button["downs"], 1);
     EXPECT_EQ(button["presses"], 4) << "frames 20 to 23";

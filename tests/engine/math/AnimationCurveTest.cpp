@@ -46,8 +46,7 @@ TEST(AnimationCurve, LinearHitsKeysInterpolatesAndClampsOutside) {
 
 TEST(AnimationCurve, SegmentsAreCubicHermite) {
     // Flat tangents: the smoothstep 3s^2 - 2s^3.
-    ExpectSamples(Curve({{0, 0, 0, 0}, {1, 1, 0, 0}}),
-                  {{0.25f, 0.15625f}, {0.5f, 0.5f}, {0.75f, 0.84375f}});
+    ExpectSamples(Curve({{0, 0, 0, 0}, {1, 1, 0, 0}}), {{0.25f, 0.15625f}, {0.5f, 0.5f}, {0.75f, 0.84375f}});
     // An out-tangent of 2 on a flat pair adds 2 * (s^3 - 2s^2 + s).
     ExpectSamples(Curve({{0, 0, 0, 2}, {1, 0, 0, 0}}), {{0.5f, 0.25f}, {0.25f, 0.28125f}});
     // Tangents are per unit time: the same shape stretched over 4 s with a quarter of the slope.

@@ -76,12 +76,8 @@ TEST(ColorParseHex, RejectsBadTextWithAReason) {
         const char* reason;
     };
     const Case cases[] = {
-        {"", "start with '#'"},
-        {"FF0000", "start with '#'"},
-        {"#FFF", "got 3"},
-        {"#FF00000", "got 7"},
-        {"#FF00GG", "'G' at position 5"},
-        {"#12345 78", "' ' at position 6"},
+        {"", "start with '#'"}, {"FF0000", "start with '#'"},     {"#FFF", "got 3"},
+        {"#FF00000", "got 7"},  {"#FF00GG", "'G' at position 5"}, {"#12345 78", "' ' at position 6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

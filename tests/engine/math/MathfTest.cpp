@@ -12,9 +12,8 @@ TEST(MathfDeltaAngle, IsTheShortestSignedDifference) {
         float current, target, delta;
     };
     const Case cases[] = {
-        {0, 90, 90},   {0, 190, -170}, {0, 180, 180},     {0, -180, 180},
-        {350, 10, 20}, {10, 350, -20}, {10, -350, 0},     {720, 0, 0},
-        {-45, 45, 90}, {0, 540, 180},  {30, 30.5f, 0.5f},
+        {0, 90, 90},   {0, 190, -170}, {0, 180, 180}, {0, -180, 180}, {350, 10, 20},     {10, 350, -20},
+        {10, -350, 0}, {720, 0, 0},    {-45, 45, 90}, {0, 540, 180},  {30, 30.5f, 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.current << " -> " << c.target);
@@ -108,9 +107,8 @@ TEST(MathfRound, GoesHalfToEvenAndSaturates) {
         float f;
         float rounded;
     };
-    const Case cases[] = {{2.5f, 2},   {3.5f, 4},     {-2.5f, -2},       {-3.5f, -4},
-                          {2.4f, 2},   {2.6f, 3},     {-0.49999997f, 0}, {0.49999997f, 0},
-                          {-1.5f, -2}, {1e10f, 1e10f}};
+    const Case cases[] = {{2.5f, 2}, {3.5f, 4},         {-2.5f, -2},      {-3.5f, -4}, {2.4f, 2},
+                          {2.6f, 3}, {-0.49999997f, 0}, {0.49999997f, 0}, {-1.5f, -2}, {1e10f, 1e10f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.f);
         EXPECT_EQ(Mathf::Round(c.f), c.rounded);

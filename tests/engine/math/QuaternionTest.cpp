@@ -20,8 +20,8 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, float tol = kTol
 // q and -q are the same rotation.
 void ExpectSameRotation(const Quaternion& a, const Quaternion& b, float tol = 1e-5f) {
     EXPECT_NEAR(std::fabs(Quat::Dot(Quat::Normalize(a), Quat::Normalize(b))), 1.0f, tol)
-        << "a = (" << a.w << ", " << a.x << ", " << a.y << ", " << a.z << "), b = (" << b.w << ", "
-        << b.x << ", " << b.y << ", " << b.z << ")";
+        << "a = (" << a.w << ", " << a.x << ", " << a.y << ", " << a.z << "), b = (" << b.w << ", " << b.x
+        << ", " << b.y << ", " << b.z << ")";
 }
 
 void ExpectAngleNear(float actual, float expected, float tol) {
@@ -65,8 +65,7 @@ TEST(QuaternionEuler, TurnsFollowTheLeftHandedConventions) {
 TEST(QuaternionEuler, IsYawTimesPitchTimesRoll) {
     const Vector3 cases[] = {{10, 20, 30}, {-45, 120, 75}, {80, -170, 5}, {135, 45, -60}};
     for (const Vector3& e : cases) {
-        const Quaternion expected = Quat::AngleAxis(e.y, Vec3::Up()) *
-                                    Quat::AngleAxis(e.x, Vec3::Right()) *
+        const Quaternion expected = Quat::AngleAxis(e.y, Vec3::Up()) * Quat::AngleAxis(e.x, Vec3::Right()) *
                                     Quat::AngleAxis(e.z, Vec3::Forward());
         ExpectSameRotation(Quat::Euler(e), expected);
     }
@@ -74,8 +73,7 @@ TEST(QuaternionEuler, IsYawTimesPitchTimesRoll) {
 
 TEST(QuaternionEuler, AngleAxisTurnsLikeEuler) {
     ExpectNear(Quat::Rotate(Quat::AngleAxis(90, Vec3::Up()), Vec3::Forward()), Vec3::Right());
-    ExpectNear(Quat::Rotate(Quat::AngleAxis(90, Vec3::Right() * 5.0f), Vec3::Forward()),
-               Vec3::Down());
+    ExpectNear(Quat::Rotate(Quat::AngleAxis(90, Vec3::Right() * 5.0f), Vec3::Forward()), Vec3::Down());
     EXPECT_EQ(Quat::AngleAxis(90, Vec3::Zero()), Quat::Identity());
 }
 
@@ -108,8 +106,8 @@ TEST(QuaternionEulerAngles, ReadsBackCanonicalAnglesInRange) {
         {{89, 40, 25}, {89, 40, 25}},
     };
     for (const ReadBackCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "Euler(" << c.written.x << ", " << c.written.y << ", "
-                                        << c.written.z << ")");
+        SCOPED_TRACE(testing::Message()
+                     << "Euler(" << c.written.x << ", " << c.written.y << ", " << c.written.z << ")");
         const Quaternion q = Quat::Euler(c.written);
         const Vector3 e = Quat::EulerAngles(q);
         ExpectInRange(e);
@@ -157,9 +155,8 @@ TEST(QuaternionEulerAngles, ReadModifyWriteEachFrameDoesNotDrift) {
         Vector3 offsetPerFrame;
     };
     const Case cases[] = {
-        {{89.95f, 30, 0}, {0, 0, 0}},    {{89.95f, 30, 0}, {0, 0.1f, 0}},
-        {{90, 30, 0}, {0, 0.1f, 0}},     {{-89.99f, 200, 0}, {0, -0.05f, 0}},
-        {{20, 10, 0}, {0.01f, 0.1f, 0}},
+        {{89.95f, 30, 0}, {0, 0, 0}},        {{89.95f, 30, 0}, {0, 0.1f, 0}}, {{90, 30, 0}, {0, 0.1f, 0}},
+        {{-89.99f, 200, 0}, {0, -0.05f, 0}}, {{20, 10, 0}, {0.01f, 0.1f, 0}},
     };
     constexpr int kFrames = 1000;
     for (const Case& c : cases) {
@@ -213,8 +210,8 @@ TEST(QuaternionFromToRotation, TakesFromToToAlongTheShortestArc) {
         {{1, 0, 0}, {2, 0, 0}}, {{1, 0, 0}, {-1, 1e-4f, 0}}, {{0.3f, -0.2f, 5}, {-0.3f, 0.2f, -5}},
     };
     for (const auto& [from, to] : cases) {
-        SCOPED_TRACE(testing::Message() << "from " << from.x << ", " << from.y << ", " << from.z
-                                        << " to " << to.x << ", " << to.y << ", " << to.z);
+        SCOPED_TRACE(testing::Message() << "from " << from.x << ", " << from.y << ", " << from.z << " to "
+                                        << to.x << ", " << to.y << ", " << to.z);
         const Quaternion q = Quat::FromToRotation(from, to);
         ExpectNear(Quat::Rotate(q, Vec3::Normalized(from)), Vec3::Normalized(to));
         EXPECT_NEAR(Quat::Angle(Quat::Identity(), q), Vec3::Angle(from, to), 1e-3f);
@@ -230,8 +227,7 @@ TEST(QuaternionFromToRotation, OppositeDirectionsTurnAboutWorldUpOrAPerpendicula
     const Vector3 tilted = Vec3::Normalized({0, 1, 1});
     const Quaternion fromTilted = Quat::FromToRotation(tilted, -tilted);
     ExpectNear(Quat::Rotate(fromTilted, tilted), -tilted);
-    ExpectNear(Quat::Rotate(fromTilted, Vec3::Normalized({0, 1, -1})),
-               Vec3::Normalized({0, 1, -1}));
+    ExpectNear(Quat::Rotate(fromTilted, Vec3::Normalized({0, 1, -1})), Vec3::Normalized({0, 1, -1}));
     // Vertical: about +x.
     const Quaternion vertical = Quat::FromToRotation(Vec3::Up(), Vec3::Down());
     ExpectNear(Quat::Rotate(vertical, Vec3::Up()), Vec3::Down());
@@ -271,8 +267,7 @@ TEST(QuaternionLerp, IsNormalisedClampedAndTakesTheShortWay) {
     ExpectSameRotation(Quat::Lerp(a, b, -3.0f), a);
     ExpectSameRotation(Quat::Lerp(a, b, 3.0f), b);
     // Component-wise about one axis: the halfway blend of a symmetric pair is the middle.
-    ExpectSameRotation(Quat::Lerp(Quat::Euler(0, -30, 0), Quat::Euler(0, 30, 0), 0.5f),
-                       Quat::Identity());
+    ExpectSameRotation(Quat::Lerp(Quat::Euler(0, -30, 0), Quat::Euler(0, 30, 0), 0.5f), Quat::Identity());
     // Unlike Slerp the angle is not linear in t.
     const float quarter =
         Quat::Angle(Quat::Identity(), Quat::Lerp(Quat::Identity(), Quat::Euler(0, 160, 0), 0.25f));
@@ -320,9 +315,8 @@ TEST(QuaternionToAngleAxis, RoundTripsWithTheAngleAtMost180) {
         Vector3 expectedAxis;
     };
     const Case cases[] = {
-        {90, {0, 1, 0}, 90, {0, 1, 0}},   {45, {0, 0, 2}, 45, {0, 0, 1}},
-        {270, {0, 1, 0}, 90, {0, -1, 0}}, {-30, {1, 0, 0}, 30, {-1, 0, 0}},
-        {180, {1, 0, 0}, 180, {1, 0, 0}},
+        {90, {0, 1, 0}, 90, {0, 1, 0}},   {45, {0, 0, 2}, 45, {0, 0, 1}},   {270, {0, 1, 0}, 90, {0, -1, 0}},
+        {-30, {1, 0, 0}, 30, {-1, 0, 0}}, {180, {1, 0, 0}, 180, {1, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degrees);

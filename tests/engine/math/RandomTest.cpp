@@ -112,8 +112,8 @@ TEST(RandomGenerator, IntMappingExcludesMaxAndMirrorsInvertedRanges) {
         {-5, 5, -5, 4},
         {7, 7, 7, 7},
         {5, 2, 3, 5},  // inverted: (max, min]
-        {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
-         std::numeric_limits<int>::min(), std::numeric_limits<int>::max() - 1},
+        {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
+         std::numeric_limits<int>::max() - 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.min << " .. " << c.max);

@@ -8,8 +8,7 @@
 
 namespace nrbf_test {
 
-inline const char* const kLibrary =
-    "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline const char* const kLibrary = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 inline const char* const kStringList =
     "System.Collections.Generic.List`1[[System.String, mscorlib, Version=4.0.0.0, "
     "Culture=neutral, PublicKeyToken=b77a5c561934e089]]";
@@ -66,8 +65,7 @@ public:
         if (ints) u8(8);
         return u8(8).u8(8).ref(items).i32(size).i32(0);
     }
-    ByteBuilder& listWithId(std::int32_t id, std::int32_t metadata, std::int32_t items,
-                            std::int32_t size) {
+    ByteBuilder& listWithId(std::int32_t id, std::int32_t metadata, std::int32_t items, std::int32_t size) {
         return u8(0x01).i32(id).i32(metadata).ref(items).i32(size).i32(0);
     }
 

@@ -71,106 +71,66 @@ const MalformedCase kCases[] = {
      "string length 4000000 exceeds the 1 bytes left"},
     {"SixByteLength",
      [] {
-         return ByteBuilder()
-             .header()
-             .u8(0x06)
-             .i32(1)
-             .raw({0x80, 0x80, 0x80, 0x80, 0x80, 0x01})
-             .end();
+         return ByteBuilder().header().u8(0x06).i32(1).raw({0x80, 0x80, 0x80, 0x80, 0x80, 0x01}).end();
      },
      "more than 5 bytes"},
     {"BadUtf8", [] { return ByteBuilder().header().string(1, "a\xED\xA0\x80").end(); },
      "string is not valid UTF-8"},
-    {"OverlongUtf8", [] { return ByteBuilder().header().string(1, "\xC0\xAF").end(); },
-     "not valid UTF-8"},
+    {"OverlongUtf8", [] { return ByteBuilder().header().string(1, "\xC0\xAF").end(); }, "not valid UTF-8"},
     {"NegativeArrayLength", [] { return ByteBuilder().header().u8(0x11).i32(1).i32(-1).end(); },
      "array length -1 is negative"},
-    {"NegativeMemberCount",
-     [] { return ByteBuilder().header().u8(0x04).i32(1).str("C").i32(-2).end(); },
+    {"NegativeMemberCount", [] { return ByteBuilder().header().u8(0x04).i32(1).str("C").i32(-2).end(); },
      "member count -2 is negative"},
-    {"HugeMemberCount",
-     [] { return ByteBuilder().header().u8(0x04).i32(1).str("C").i32(1000000).end(); },
+    {"HugeMemberCount", [] { return ByteBuilder().header().u8(0x04).i32(1).str("C").i32(1000000).end(); },
      "member count 1000000 exceeds the 1 bytes left"},
-    {"PrimitiveArrayPastEnd",
-     [] { return ByteBuilder().header().u8(0x0F).i32(1).i32(1000000).u8(8).end(); },
+    {"PrimitiveArrayPastEnd", [] { return ByteBuilder().header().u8(0x0F).i32(1).i32(1000000).u8(8).end(); },
      "array of 1000000 Int32 needs 4000000 bytes, only 1 left"},
     {"DanglingReference", [] { return OneMember(1).ref(99).end(); },
      "reference to object id 99, which the stream never defines"},
-    {"DuplicateId", [] { return OneMember(1).string(1, "again").end(); },
-     "object id 1 is defined twice"},
+    {"DuplicateId", [] { return OneMember(1).string(1, "again").end(); }, "object id 1 is defined twice"},
     {"DuplicateLibrary", [] { return OneMember(1).library(2).null().end(); },
      "library id 2 is defined twice"},
-    {"UndefinedLibrary",
-     [] { return ByteBuilder().header().u8(0x05).classHead(1, "C", {}).i32(9).end(); },
+    {"UndefinedLibrary", [] { return ByteBuilder().header().u8(0x05).classHead(1, "C", {}).i32(9).end(); },
      "library id 9, which the stream never defines"},
-    {"UnknownMetadata", [] { return ByteBuilder().header().u8(0x01).i32(1).i32(7).end(); },
-     "metadata id 7"},
+    {"UnknownMetadata", [] { return ByteBuilder().header().u8(0x01).i32(1).i32(7).end(); }, "metadata id 7"},
     {"MissingMessageEnd", [] { return ByteBuilder().header().string(1, "x"); },
      "the stream ends without MessageEnd"},
     {"TrailingGarbage", [] { return ByteBuilder().header().string(1, "x").end().u8(0); },
      "1 bytes of trailing data after MessageEnd"},
     {"DepthBomb", [] { return DepthBomb(200); }, "nested deeper than 64 levels"},
-    {"NullRunOverrun",
-     [] { return ByteBuilder().header().u8(0x11).i32(1).i32(2).u8(0x0D).u8(5).end(); },
+    {"NullRunOverrun", [] { return ByteBuilder().header().u8(0x11).i32(1).i32(2).u8(0x0D).u8(5).end(); },
      "a run of 5 nulls overruns the array (2 elements left)"},
-    {"ZeroNullRun",
-     [] { return ByteBuilder().header().u8(0x11).i32(1).i32(2).u8(0x0D).u8(0).end(); },
+    {"ZeroNullRun", [] { return ByteBuilder().header().u8(0x11).i32(1).i32(2).u8(0x0D).u8(0).end(); },
      "a run of 0 nulls"},
-    {"NegativeNullRun",
-     [] { return ByteBuilder().header().u8(0x10).i32(1).i32(2).u8(0x0E).i32(-3).end(); },
+    {"NegativeNullRun", [] { return ByteBuilder().header().u8(0x10).i32(1).i32(2).u8(0x0E).i32(-3).end(); },
      "null count -3 is negative"},
     {"NullRunAsMember", [] { return OneMember(2).u8(0x0D).u8(2).end(); },
      "(ObjectNullMultiple256) cannot stand as a member value"},
     {"PrimitiveInStringArray",
      [] { return ByteBuilder().header().u8(0x11).i32(1).i32(1).u8(0x08).u8(8).i32(1).end(); },
      "cannot stand in a string array"},
-    {"StringArrayReferencesArray",
-     [] { return ByteBuilder().header().u8(0x11).i32(1).i32(1).ref(1).end(); },
+    {"StringArrayReferencesArray", [] { return ByteBuilder().header().u8(0x11).i32(1).i32(1).ref(1).end(); },
      "string array id 1 holds a StringArray"},
     {"StringMemberHoldsArray", [] { return OneMember(1).ref(3).u8(0x11).i32(3).i32(0).end(); },
      "object id 1 (T): member \"m\" is declared String but holds StringArray"},
     {"IntArrayMemberHoldsStrings", [] { return OneMember(7).ref(3).u8(0x11).i32(3).i32(0).end(); },
      "declared PrimitiveArray of Int32 but holds StringArray"},
-    {"BadBoolean",
-     [] { return ByteBuilder().header().u8(0x10).i32(1).i32(1).u8(0x08).u8(1).u8(2).end(); },
+    {"BadBoolean", [] { return ByteBuilder().header().u8(0x10).i32(1).i32(1).u8(0x08).u8(1).u8(2).end(); },
      "Boolean byte 2 is neither 0 nor 1"},
     {"BadPrimitiveCode", [] { return ByteBuilder().header().u8(0x0F).i32(1).i32(0).u8(4).end(); },
      "array element type 4 is not a primitive type"},
-    {"BadBinaryType",
-     [] { return ByteBuilder().header().u8(0x04).classHead(1, "C", {"m"}).u8(9).end(); },
+    {"BadBinaryType", [] { return ByteBuilder().header().u8(0x04).classHead(1, "C", {"m"}).u8(9).end(); },
      "member type 9 is not a binary type"},
     {"BadChar", [] { return ByteBuilder().header().u8(0x0F).i32(1).i32(1).u8(3).u8(0xFF).end(); },
      "Char is not valid UTF-8"},
     {"RankTwo",
      [] {
-         return ByteBuilder()
-             .header()
-             .u8(0x07)
-             .i32(1)
-             .u8(2)
-             .i32(2)
-             .i32(1)
-             .i32(1)
-             .u8(0)
-             .u8(8)
-             .i32(0)
-             .end();
+         return ByteBuilder().header().u8(0x07).i32(1).u8(2).i32(2).i32(1).i32(1).u8(0).u8(8).i32(0).end();
      },
      "arrays of rank 2 are not supported"},
     {"LowerBound",
      [] {
-         return ByteBuilder()
-             .header()
-             .u8(0x07)
-             .i32(1)
-             .u8(3)
-             .i32(1)
-             .i32(1)
-             .i32(5)
-             .u8(0)
-             .u8(8)
-             .i32(0)
-             .end();
+         return ByteBuilder().header().u8(0x07).i32(1).u8(3).i32(1).i32(1).i32(5).u8(0).u8(8).i32(0).end();
      },
      "arrays with lower bound 5 are not supported"},
     {"RootNamesNothing", [] { return ByteBuilder().header(5).string(1, "x").end(); },
@@ -191,9 +151,7 @@ TEST_P(NrbfMalformed, ReportsTheFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NrbfMalformed, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<MalformedCase>& p) {
-                             return p.param.name;
-                         });
+                         [](const testing::TestParamInfo<MalformedCase>& p) { return p.param.name; });
 
 TEST(NrbfLimits, CapsFromTheOptions) {
     ByteBuilder nulls;  // five bytes that ask for two billion slots
@@ -239,12 +197,12 @@ TEST(NrbfMalformedStream, SeededMutationsNeverCrash) {
         for (int e = 0; e < edits && !bytes.empty(); ++e) {
             const std::size_t at = rng() % bytes.size();
             switch (rng() % 4) {
-            case 0: bytes[at] = static_cast<std::uint8_t>(rng()); break;
-            case 1: bytes[at] = extremes[rng() % std::size(extremes)]; break;
-            case 2: bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at)); break;
-            default:
-                bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                             static_cast<std::uint8_t>(rng()));
+                case 0: bytes[at] = static_cast<std::uint8_t>(rng()); break;
+                case 1: bytes[at] = extremes[rng() % std::size(extremes)]; break;
+                case 2: bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at)); break;
+                default:
+                    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                 static_cast<std::uint8_t>(rng()));
             }
         }
         auto result = Read(bytes);

@@ -32,8 +32,7 @@ std::vector<std::string> Strings(const std::vector<Value>& values) {
 
 TEST(NrbfReader, ReadsTheStageRecord) {
     ByteBuilder b;
-    b.header().library(2).u8(0x05).classHead(1, "tovelKit.StageSaveDatas",
-                                             {"rankStage", "sceneStage"});
+    b.header().library(2).u8(0x05).classHead(1, "tovelKit.StageSaveDatas", {"rankStage", "sceneStage"});
     b.u8(0).u8(0).u8(8).u8(8).i32(2).i32(7).i32(-3).end();
     Value root = ReadOk(b.bytes);
     ASSERT_TRUE(root.isClass());
@@ -196,13 +195,11 @@ INSTANTIATE_TEST_SUITE_P(
         PrimitiveCase{"Double", 6, {0, 0, 0, 0, 0, 0, 0xF8, 0x3F}, Value::Double(1.5)},
         PrimitiveCase{"Int16", 7, {0x00, 0x80}, Value::Int16(-32768)},
         PrimitiveCase{"Int32", 8, {0xFF, 0xFF, 0xFF, 0x7F}, Value::Int32(2147483647)},
-        PrimitiveCase{
-            "Int64", 9, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, Value::Int64(-1)},
+        PrimitiveCase{"Int64", 9, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, Value::Int64(-1)},
         PrimitiveCase{"SByte", 10, {0x80}, Value::SByte(-128)},
         PrimitiveCase{"Single", 11, {0, 0, 0x20, 0xC0}, Value::Single(-2.5f)},
         PrimitiveCase{"TimeSpan", 12, {0x10, 0x27, 0, 0, 0, 0, 0, 0}, Value::TimeSpan(10000)},
-        PrimitiveCase{
-            "DateTime", 13, {1, 0, 0, 0, 0, 0, 0, 0x40}, Value::DateTime(0x4000000000000001ull)},
+        PrimitiveCase{"DateTime", 13, {1, 0, 0, 0, 0, 0, 0, 0x40}, Value::DateTime(0x4000000000000001ull)},
         PrimitiveCase{"UInt16", 14, {0xFF, 0xFF}, Value::UInt16(65535)},
         PrimitiveCase{"UInt32", 15, {0, 0, 0, 0x80}, Value::UInt32(0x80000000u)},
         PrimitiveCase{"UInt64", 16, {0, 0, 0, 0, 0, 0, 0, 0x80}, Value::UInt64(1ull << 63)}),

@@ -18,8 +18,7 @@ std::shared_ptr<ClassInfo> Record() {
     auto info = std::make_shared<ClassInfo>();
     info->name = "tovelKit.Rec";
     info->libraryName = nrbf_test::kLibrary;
-    info->members = {MemberInfo::Primitive("gold", PrimitiveType::Int32),
-                     MemberInfo::String("name"),
+    info->members = {MemberInfo::Primitive("gold", PrimitiveType::Int32), MemberInfo::String("name"),
                      MemberInfo::PrimitiveArray("keys", PrimitiveType::Int32),
                      MemberInfo::SystemClass("list", nrbf_test::kStringList)};
     return info;
@@ -31,8 +30,7 @@ void ExpectError(const Error& error, ErrorCode code, std::string_view fragment) 
 }
 
 TEST(NrbfValue, AccessorsNameTheKindFound) {
-    ExpectError(Value::Int32(1).asString().error(), ErrorCode::WrongKind,
-                "expected String, found Int32");
+    ExpectError(Value::Int32(1).asString().error(), ErrorCode::WrongKind, "expected String, found Int32");
     ExpectError(Value().asInt32().error(), ErrorCode::WrongKind, "expected Int32, found Null");
     ExpectError(Value::Int16(1).asInt32().error(), ErrorCode::WrongKind, "found Int16");
     ExpectError(Value::Int32(1).member("x").error(), ErrorCode::WrongKind, "expected Class");
@@ -88,8 +86,7 @@ TEST(NrbfValue, ArrayElementsCheckTheirKind) {
     auto graph = Graph::Create();
     Value ints = graph->makePrimitiveArray(PrimitiveType::Int32, 2);
     Value strings = graph->makeStringArray(2);
-    ExpectError(ints.setElement(0, Value::Byte(1)).error(), ErrorCode::WrongKind,
-                "must be Int32, not Byte");
+    ExpectError(ints.setElement(0, Value::Byte(1)).error(), ErrorCode::WrongKind, "must be Int32, not Byte");
     ExpectError(ints.setElement(0, Value()).error(), ErrorCode::WrongKind, "not Null");
     ExpectError(strings.setElement(1, Value::Int32(1)).error(), ErrorCode::WrongKind,
                 "must be String or Null");
@@ -117,21 +114,18 @@ TEST(NrbfDotNetList, MakeAndItemsAreBounded) {
     Value list = DotNetList::Make(*graph, items, 1).value();
     EXPECT_EQ(list.className().value(), nrbf_test::kStringList);
     EXPECT_EQ(DotNetList::Items(list).value().size(), 1u);
-    EXPECT_EQ(DotNetList::Make(*graph, graph->makePrimitiveArray(PrimitiveType::Int32, 0), 0)
-                  ->className()
-                  .value(),
-              nrbf_test::kIntList);
+    EXPECT_EQ(
+        DotNetList::Make(*graph, graph->makePrimitiveArray(PrimitiveType::Int32, 0), 0)->className().value(),
+        nrbf_test::kIntList);
 
     ExpectError(DotNetList::Make(*graph, items, 4).error(), ErrorCode::OutOfRange,
                 "list size 4 does not fit a backing array of 3");
-    ExpectError(DotNetList::Make(*graph, Value::Int32(1), 0).error(), ErrorCode::WrongKind,
-                "needs an array");
+    ExpectError(DotNetList::Make(*graph, Value::Int32(1), 0).error(), ErrorCode::WrongKind, "needs an array");
 
     // A damaged list: _size past the array, then negative, then an array that is missing.
     auto raw = std::make_shared<ClassInfo>();
     raw->name = nrbf_test::kStringList;
-    raw->members = {MemberInfo::StringArray("_items"),
-                    MemberInfo::Primitive("_size", PrimitiveType::Int32),
+    raw->members = {MemberInfo::StringArray("_items"), MemberInfo::Primitive("_size", PrimitiveType::Int32),
                     MemberInfo::Primitive("_version", PrimitiveType::Int32)};
     Value broken = graph->makeClass(raw);
     ASSERT_TRUE(broken.setMember("_items", items).ok());

@@ -13,8 +13,10 @@ public:
     void OnCollisionEnter(const Collision& c) override {
         enters.push_back(c);
         if (rb) velocityInCallback = rb->velocity();
-        if (destroySelf) DestroyImmediate(gameObject());
-        else if (destroyOther) DestroyImmediate(c.gameObject);
+        if (destroySelf)
+            DestroyImmediate(gameObject());
+        else if (destroyOther)
+            DestroyImmediate(c.gameObject);
     }
     void OnCollisionExit(const Collision& c) override { exits.push_back(c); }
     void OnTriggerEnter(Collider& other) override { triggerEnters.push_back(&other); }

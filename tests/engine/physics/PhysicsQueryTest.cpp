@@ -57,9 +57,9 @@ TEST_F(RowTest, AllHitsReportEveryColliderAlongTheLine) {
     };
     for (const RowCase& c : cases) {
         SCOPED_TRACE(c.name);
-        auto hits = ByDistance(c.sphereRadius > 0
-                                   ? Physics::SphereCastAll({0, 0, 0}, c.sphereRadius, {0, 0, 1}, c.maxDistance)
-                                   : Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, c.maxDistance));
+        auto hits = ByDistance(
+            c.sphereRadius > 0 ? Physics::SphereCastAll({0, 0, 0}, c.sphereRadius, {0, 0, 1}, c.maxDistance)
+                               : Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, c.maxDistance));
         ASSERT_EQ(hits.size(), c.distances.size());
         for (size_t i = 0; i < hits.size(); ++i) {
             EXPECT_NEAR(hits[i].distance, c.distances[i], 0.02f) << "hit " << i;
@@ -94,7 +94,7 @@ TEST_F(RowTest, ClosestRaycastGivesTheNearestSurface) {
 
 TEST_F(RowTest, QueriesSeeTransformsMovedThisFrame) {
     capsules[0]->transform()->setPosition({5, 0, 2});  // out of the line
-    body->transform()->setPosition({0, 0, 7});          // capsules now at 6 and 8
+    body->transform()->setPosition({0, 0, 7});         // capsules now at 6 and 8
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider, capsules[1]);
@@ -140,13 +140,37 @@ TEST_F(PhysicsTest, EveryQuerySeesWhatMovedSinceTheLastOne) {
     };
     auto find = [](const char* name) { return GameObject::Find(name)->transform(); };
     const std::vector<Case> cases = {
-        {"its own transform", [&] { find("box")->setPosition({0, 0, 4}); }, false},
-        {"its parent", [&] { find("holder")->setPosition({0, 0, 2}); }, false},
-        {"its grandparent", [&] { find("site")->Translate({0, 0, 2}); }, false},
+        {"its own transform",
+         [&] {
+             find("box")->setPosition({0, 0, 4});
+         },
+         false},
+        {"its parent",
+         [&] {
+             find("holder")->setPosition({0, 0, 2});
+         },
+         false},
+        {"its grandparent",
+         [&] {
+             find("site")->Translate({0, 0, 2});
+         },
+         false},
         {"a new parent", [&] { find("box")->SetParent(find("far"), false); }, false},
-        {"the body it is part of", [&] { find("holder")->setPosition({0, 0, 2}); }, true},
-        {"its place inside the body", [&] { find("box")->setLocalPosition({0, 0, 4}); }, true},
-        {"the body's parent", [&] { find("site")->Translate({0, 0, 2}); }, true},
+        {"the body it is part of",
+         [&] {
+             find("holder")->setPosition({0, 0, 2});
+         },
+         true},
+        {"its place inside the body",
+         [&] {
+             find("box")->setLocalPosition({0, 0, 4});
+         },
+         true},
+        {"the body's parent",
+         [&] {
+             find("site")->Translate({0, 0, 2});
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,10 +219,17 @@ TEST_F(PhysicsTest, ClosestHitAtAnyDistance) {
         bool hits;
     };
     const Case cases[] = {
-        {0.5f, Physics::kInfinity, true},   {3.0f, Physics::kInfinity, true},   {4.0f, Physics::kInfinity, true},
-        {10.0f, Physics::kInfinity, true},  {11.0f, Physics::kInfinity, true},  {26.0f, Physics::kInfinity, true},
-        {700.0f, Physics::kInfinity, true}, {60000.0f, Physics::kInfinity, true}, {20.0f, 19.99f, false},
-        {20.0f, 20.01f, true},              {4.0f, 3.99f, false},
+        {0.5f, Physics::kInfinity, true},
+        {3.0f, Physics::kInfinity, true},
+        {4.0f, Physics::kInfinity, true},
+        {10.0f, Physics::kInfinity, true},
+        {11.0f, Physics::kInfinity, true},
+        {26.0f, Physics::kInfinity, true},
+        {700.0f, Physics::kInfinity, true},
+        {60000.0f, Physics::kInfinity, true},
+        {20.0f, 19.99f, false},
+        {20.0f, 20.01f, true},
+        {4.0f, 3.99f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "face " << c.face << " max " << c.maxDistance);

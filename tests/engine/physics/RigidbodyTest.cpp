@@ -93,8 +93,10 @@ TEST_F(PhysicsTest, ConstraintsFreezeAxes) {
         Vector3 moved = g->transform()->position() - start;
         for (int axis = 0; axis < 3; ++axis) {
             bool frozen = c.constraints & (kFreezePositionX << axis);
-            if (frozen) EXPECT_EQ(moved[axis], 0.0f) << "axis " << axis;
-            else EXPECT_NEAR(rb->velocity()[axis], c.expectVelocity[axis] + 5, 1e-3f) << "axis " << axis;
+            if (frozen)
+                EXPECT_EQ(moved[axis], 0.0f) << "axis " << axis;
+            else
+                EXPECT_NEAR(rb->velocity()[axis], c.expectVelocity[axis] + 5, 1e-3f) << "axis " << axis;
             EXPECT_NEAR(rb->angularVelocity()[axis], c.expectAngular[axis], 1e-3f) << "axis " << axis;
         }
     }

@@ -24,10 +24,8 @@ TEST(ParseArgsTest, GoodArgumentListsGiveTheirOptions) {
              EXPECT_FALSE(o.frameLimit()) << "a window runs until closed";
          }},
         {{"--headless"}, [](const AppOptions& o) { EXPECT_EQ(o.frameLimit(), 600); }},
-        {{"--headless", "--frames", "0"},
-         [](const AppOptions& o) { EXPECT_EQ(o.frameLimit(), 0); }},
-        {{"--headless", "--scene", "Stage 1", "--frames", "120", "--dt", "0.02", "--seed",
-          "4294967295"},
+        {{"--headless", "--frames", "0"}, [](const AppOptions& o) { EXPECT_EQ(o.frameLimit(), 0); }},
+        {{"--headless", "--scene", "Stage 1", "--frames", "120", "--dt", "0.02", "--seed", "4294967295"},
          [](const AppOptions& o) {
              EXPECT_EQ(o.scene, "Stage 1");
              EXPECT_EQ(o.frames, 120);
@@ -39,8 +37,8 @@ TEST(ParseArgsTest, GoodArgumentListsGiveTheirOptions) {
              EXPECT_DOUBLE_EQ(o.dt, 1.0);
              EXPECT_EQ(o.frames, 3);
          }},
-        {{"--data-dir", "/tmp/x", "--input", "in.json", "--dump", "out.json", "--screenshot",
-          "a.png", "--screenshot-frame", "9", "--window", "720x1280"},
+        {{"--data-dir", "/tmp/x", "--input", "in.json", "--dump", "out.json", "--screenshot", "a.png",
+          "--screenshot-frame", "9", "--window", "720x1280"},
          [](const AppOptions& o) {
              EXPECT_EQ(o.dataDir, "/tmp/x");
              EXPECT_EQ(o.inputScript, "in.json");
@@ -83,8 +81,7 @@ TEST(ParseArgsTest, BadArgumentListsAreRefusedNamingTheFlag) {
         {{"--frames", "ten"}, "--frames: \"ten\" is not a whole number"},
         {{"--frames", "10x"}, "--frames: \"10x\" is not a whole number"},
         {{"--frames", "-1"}, "--frames: must not be negative"},
-        {{"--frames", "99999999999999999999"},
-         "--frames: \"99999999999999999999\" is not a whole number"},
+        {{"--frames", "99999999999999999999"}, "--frames: \"99999999999999999999\" is not a whole number"},
         {{"--dt", "0"}, "--dt: must be more than 0"},
         {{"--dt", "-0.1"}, "--dt: must be more than 0"},
         {{"--dt", "1.5"}, "--dt: must be more than 0 and at most 1"},
@@ -93,8 +90,7 @@ TEST(ParseArgsTest, BadArgumentListsAreRefusedNamingTheFlag) {
         {{"--dt="}, "--dt: the value is empty"},
         {{"--seed", "-2"}, "--seed: must not be negative"},
         {{"--seed", "4294967296"}, "--seed: must be at most 4294967295"},
-        {{"--screenshot-frame", "-1", "--screenshot", "a.png"},
-         "--screenshot-frame: must not be negative"},
+        {{"--screenshot-frame", "-1", "--screenshot", "a.png"}, "--screenshot-frame: must not be negative"},
         {{"--screenshot-frame", "3"}, "--screenshot-frame: needs --screenshot"},
         {{"--window", "720"}, "--window: \"720\" is not WIDTHxHEIGHT"},
         {{"--window", "0x100"}, "--window: each side must be"},
@@ -105,9 +101,12 @@ TEST(ParseArgsTest, BadArgumentListsAreRefusedNamingTheFlag) {
         {{"--safe-area", "88,,0,0"}, "--safe-area: \"\" is not a pixel count"},
         {{"--scene", "../etc/passwd"}, "--scene: \"../etc/passwd\" is not a scene name"},
         // The whole character is named, never the first byte of it; a long value is cut.
-        {{"--scene", "Sc\xC3\xA8ne"}, "--scene: \"Sc\xC3\xA8ne\" is not a scene name: the name holds the character \"\xC3\xA8\" at byte 3"},
+        {{"--scene", "Sc\xC3\xA8ne"},
+         "--scene: \"Sc\xC3\xA8ne\" is not a scene name: the name holds the character \"\xC3\xA8\" at byte "
+         "3"},
         {{"--scene", "\xE6\x97\xA5"}, "the name holds the character \"\xE6\x97\xA5\" at byte 1"},
-        {{"--scene", std::string(100000, 'a')}, "a\"… (100000 bytes) is not a scene name: the name is longer than 512"},
+        {{"--scene", std::string(100000, 'a')},
+         "a\"… (100000 bytes) is not a scene name: the name is longer than 512"},
         {{"--headless", "--headless"}, "--headless: given twice"},
         {{"--headless=yes"}, "--headless: takes no value"},
         {{"--input", ""}, "--input: the value is empty"},
@@ -126,8 +125,7 @@ TEST(ParseArgsTest, BadArgumentListsAreRefusedNamingTheFlag) {
 // Two flags of an app: a switch and one with a checked value.
 std::vector<AppFlag> ProbeFlags() {
     return {{"--bot", "", "let the bot play", {}},
-            {"--probe-url", "URL", "where to probe",
-             [](const std::string& v) -> std::optional<std::string> {
+            {"--probe-url", "URL", "where to probe", [](const std::string& v) -> std::optional<std::string> {
                  if (v.rfind("https://", 0) == 0) return std::nullopt;
                  return "\"" + v + "\" is not an https address";
              }}};
@@ -145,7 +143,10 @@ TEST(ParseArgsTest, AnAppsFlagsAreParsedBesideTheEnginesAndCheckedTheSameWay) {
         {{"--bot", "--headless"}, "", true, std::nullopt},
         {{"--probe-url", "https://example.org/c.json", "--bot"}, "", true, "https://example.org/c.json"},
         {{"--probe-url=https://a.b"}, "", false, "https://a.b"},
-        {{"--probe-url", "file:///etc/passwd"}, "--probe-url: \"file:///etc/passwd\" is not an https address", false, {}},
+        {{"--probe-url", "file:///etc/passwd"},
+         "--probe-url: \"file:///etc/passwd\" is not an https address",
+         false,
+         {}},
         {{"--probe-url"}, "--probe-url: missing value", false, {}},
         {{"--probe-url="}, "--probe-url: the value is empty", false, {}},
         {{"--bot=yes"}, "--bot: takes no value", false, {}},

@@ -46,8 +46,7 @@ protected:
             .field("touchesBegan", &InputProbe::touchesBegan)
             .field("quitAfter", &InputProbe::quitAfter);
         dir_ = std::filesystem::temp_directory_path() /
-               ("sniper-app-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("sniper-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
@@ -78,8 +77,7 @@ protected:
         std::ifstream in(dir_ / name);
         return nlohmann::json::parse(in);
     }
-    static const nlohmann::json* component(const nlohmann::json& dump,
-                                           const std::string& objectName) {
+    static const nlohmann::json* component(const nlohmann::json& dump, const std::string& objectName) {
         for (const auto& o : dump["objects"])
             if (o["name"] == objectName) return &o["components"][0];
         return nullptr;
@@ -91,10 +89,9 @@ protected:
 };
 
 TEST_F(ApplicationTest, AHeadlessRunPlaysTheScriptForItsFramesAndDumpsTheState) {
-    std::string script =
-        write("in.json", R"({"events": [{"frame": 2, "type": "tap", "x": 10, "y": 10}]})");
-    int code = run({"--headless", "--scene", "Tiny", "--frames", "5", "--data-dir", path("data"),
-                    "--input", script, "--dump", path("state.json")});
+    std::string script = write("in.json", R"({"events": [{"frame": 2, "type": "tap", "x": 10, "y": 10}]})");
+    int code = run({"--headless", "--scene", "Tiny", "--frames", "5", "--data-dir", path("data"), "--input",
+                    script, "--dump", path("state.json")});
     ASSERT_EQ(code, 0) << errors;
     EXPECT_TRUE(std::filesystem::is_directory(dir_ / "data"));
     EXPECT_EQ(Platform::persistentDataPath(), std::filesystem::absolute(dir_ / "data"));
@@ -114,8 +111,8 @@ TEST_F(ApplicationTest, WithoutASceneTheStartSceneOfTheConfigurationIsLoaded) {
 }
 
 TEST_F(ApplicationTest, TheRunStopsWhenTheGameQuits) {
-    ASSERT_EQ(run({"--headless", "--scene", "Quits", "--frames", "100", "--data-dir", path("data"),
-                   "--dump", path("state.json")}),
+    ASSERT_EQ(run({"--headless", "--scene", "Quits", "--frames", "100", "--data-dir", path("data"), "--dump",
+                   path("state.json")}),
               0)
         << errors;
     nlohmann::json dump = readDump("state.json");
@@ -123,9 +120,8 @@ TEST_F(ApplicationTest, TheRunStopsWhenTheGameQuits) {
 }
 
 TEST_F(ApplicationTest, TheSeedSeedsTheGamesRandomNumbers) {
-    ASSERT_EQ(run({"--headless", "--scene", "Tiny", "--frames", "0", "--seed", "7", "--data-dir",
-                   path("data")}),
-              0)
+    ASSERT_EQ(
+        run({"--headless", "--scene", "Tiny", "--frames", "0", "--seed", "7", "--data-dir", path("data")}), 0)
         << errors;
     const float first = Random::value();
     Random::InitState(7);
@@ -143,20 +139,14 @@ TEST_F(ApplicationTest, FailuresExitWithTheirCodeAndAOneLineReason) {
     write("bad.json", R"({"events": [{"frame": 1, "type": "tap", "x": 1}]})");
     const std::vector<FailingRun> cases = {
         {true, {"--scene", "Nowhere"}, 3, "Nowhere"},
-        {true,
-         {"--scene", "Tiny", "--input", path("bad.json")},
-         3,
-         "bad.json: events[0]: missing field 'y'"},
+        {true, {"--scene", "Tiny", "--input", path("bad.json")}, 3, "bad.json: events[0]: missing field 'y'"},
         {true, {"--scene", "Tiny", "--input", path("none.json")}, 3, "none.json"},
         {false, {"--scene", "Tiny"}, 1, "probe: no window backend yet; run with --headless"},
         {true,
          {"--scene", "Tiny", "--screenshot", path("a.png")},
          1,
          "--screenshot: this build has no renderer"},
-        {true,
-         {"--scene", "Tiny", "--dump", path("no/such/dir/state.json")},
-         1,
-         "--dump: cannot write"},
+        {true, {"--scene", "Tiny", "--dump", path("no/such/dir/state.json")}, 1, "--dump: cannot write"},
         {true, {"--dt", "x"}, 2, "probe: --dt: \"x\" is not a number\nusage: probe"},
     };
     for (const auto& c : cases) {
@@ -205,7 +195,9 @@ TEST_F(ApplicationTest, TheAppsOwnFlagsJoinTheCommandLineAndItsUsage) {
     EXPECT_NE(::testing::internal::GetCapturedStdout().find("  --probe-level N          how hard to probe\n"),
               std::string::npos);
 
-    EXPECT_EQ(run({"--headless", "--scene", "Tiny", "--frames", "1", "--data-dir", path("data"), "--probe-level=2"}), 0)
+    EXPECT_EQ(run({"--headless", "--scene", "Tiny", "--frames", "1", "--data-dir", path("data"),
+                   "--probe-level=2"}),
+              0)
         << errors;
     EXPECT_EQ(Application::options().value("--probe-level"), "2");
     EXPECT_EQ(run({"--headless", "--probe-level", "3"}), 2);
@@ -226,8 +218,8 @@ TEST_F(ApplicationTest, RunHooksStartBeforeTheFirstSceneAndStopLastFirstAfterThe
              calls.push_back(GameObject::Find("Probe") ? "scene already loaded" : "no scene yet");
          },
          [&] { calls.push_back("a stop"); }});
-    const int b = Application::addRunHook({[&](const AppOptions&) { calls.push_back("b start"); },
-                                           [&] { calls.push_back("b stop"); }});
+    const int b = Application::addRunHook(
+        {[&](const AppOptions&) { calls.push_back("b start"); }, [&] { calls.push_back("b stop"); }});
     const int gone = Application::addRunHook({[&](const AppOptions&) { calls.push_back("removed"); }, {}});
     Application::removeRunHook(gone);
     const int code = run({"--headless", "--scene", "Tiny", "--frames", "2", "--data-dir", path("data"),
@@ -244,7 +236,8 @@ TEST_F(ApplicationTest, RunHooksStartBeforeTheFirstSceneAndStopLastFirstAfterThe
 
 TEST_F(ApplicationTest, AFrameHookHearsEachFrameWithItsLogicAndRenderingTimes) {
     std::vector<std::pair<double, double>> frames;
-    const int id = Application::addRunHook({{}, {}, [&](double logic, double render) { frames.emplace_back(logic, render); }});
+    const int id = Application::addRunHook(
+        {{}, {}, [&](double logic, double render) { frames.emplace_back(logic, render); }});
     const int code = run({"--headless", "--scene", "Tiny", "--frames", "4", "--data-dir", path("data")});
     Application::removeRunHook(id);
     ASSERT_EQ(code, 0) << errors;

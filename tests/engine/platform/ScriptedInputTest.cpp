@@ -209,8 +209,7 @@ TEST_F(ScriptedInputTest, ATapOnAUiPathTapsWhereTheResolverSays) {
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_EQ(Input::touchCount(), 0);
     EXPECT_EQ(log.count(LogLevel::Error), 1);
-    EXPECT_TRUE(
-        log.contains("test.json: events[1] (tapUI \"Canvas/Nothing\"): no UI object at that path"));
+    EXPECT_TRUE(log.contains("test.json: events[1] (tapUI \"Canvas/Nothing\"): no UI object at that path"));
 }
 
 TEST_F(ScriptedInputTest, AimsGoToTheHandlerAndFailuresAreLoggedNamingTheEvent) {
@@ -220,8 +219,7 @@ TEST_F(ScriptedInputTest, AimsGoToTheHandlerAndFailuresAreLoggedNamingTheEvent) 
     {
         LogCapture log;
         frame();
-        EXPECT_TRUE(log.contains(
-            "events[0] (aim \"Stages/Stage1/Zombie 1\"): nothing is there to aim with"));
+        EXPECT_TRUE(log.contains("events[0] (aim \"Stages/Stage1/Zombie 1\"): nothing is there to aim with"));
     }
     script_->onReset();
     InputScript::setAimHandler([&](std::string_view path) {
@@ -232,8 +230,7 @@ TEST_F(ScriptedInputTest, AimsGoToTheHandlerAndFailuresAreLoggedNamingTheEvent) 
     frame();
     EXPECT_EQ(aimed, (std::vector<std::string>{"Stages/Stage1/Zombie 1", "Stages/Stage1/Nobody"}));
     EXPECT_EQ(log.count(LogLevel::Error), 1);
-    EXPECT_TRUE(
-        log.contains("events[1] (aim \"Stages/Stage1/Nobody\"): cannot aim at that object"));
+    EXPECT_TRUE(log.contains("events[1] (aim \"Stages/Stage1/Nobody\"): cannot aim at that object"));
 }
 
 }  // namespace

@@ -79,7 +79,8 @@ TEST_F(CameraTest, ScreenRaysPassThroughThePointsThatProjectToThem) {
         const Vector3 toPoint = p - r.origin();
         const Vector3 closest = r.origin() + r.direction() * glm::dot(toPoint, r.direction());
         ExpectNear(closest, p, 1e-3f * glm::length(toPoint), "ray misses its point");
-        ExpectNear(cam->ScreenToWorldPoint(s), p, 1e-3f * glm::length(toPoint), "screen to world is the inverse");
+        ExpectNear(cam->ScreenToWorldPoint(s), p, 1e-3f * glm::length(toPoint),
+                   "screen to world is the inverse");
     }
 }
 

@@ -31,7 +31,8 @@ TEST_F(FeatureKeysTest, EachKeySwitchesItsEffect) {
     GameObject* camObj = GameObject::Create("Cam");
     camObj->setTag("MainCamera");
     camObj->AddComponent<Camera>();
-    Behaviour* filters[] = {camObj->AddComponent<ComicFlashFilter>(), camObj->AddComponent<FastRadialBlurFilter>(),
+    Behaviour* filters[] = {camObj->AddComponent<ComicFlashFilter>(),
+                            camObj->AddComponent<FastRadialBlurFilter>(),
                             camObj->AddComponent<RainbowVisionFilter>()};
     for (Behaviour* f : filters) f->setEnabled(false);
     auto* outline = GameObject::Create("Enemy")->AddComponent<Outline>();
@@ -48,7 +49,8 @@ TEST_F(FeatureKeysTest, EachKeySwitchesItsEffect) {
         EXPECT_NE(c.target->enabled(), before) << "key " << c.key;
         for (const Case& other : cases) {
             if (other.target == c.target) continue;
-            EXPECT_EQ(other.target->enabled(), other.target == outline) << "key " << c.key << " touched another effect";
+            EXPECT_EQ(other.target->enabled(), other.target == outline)
+                << "key " << c.key << " touched another effect";
         }
         press(c.key);
         EXPECT_EQ(c.target->enabled(), before) << "key " << c.key << " again";

@@ -58,9 +58,14 @@ TEST(MaterialTest, FileSetsShaderColourAndProperties) {
 }
 
 TEST(MaterialTest, BrokenFilesAreContentErrors) {
-    const char* bad[] = {R"({"shader": "Glass"})", R"({"color": [1, 2]})", R"({"colour": [1, 1, 1]})",
-                         R"({"shader": "LitTexture"})", R"({"mainTexture": "no/such/texture"})", "[1"};
-    for (const char* text : bad) EXPECT_THROW(Material::FromJson(text, "t.material.json", "x"), ContentError) << text;
+    const char* bad[] = {R"({"shader": "Glass"})",
+                         R"({"color": [1, 2]})",
+                         R"({"colour": [1, 1, 1]})",
+                         R"({"shader": "LitTexture"})",
+                         R"({"mainTexture": "no/such/texture"})",
+                         "[1"};
+    for (const char* text : bad)
+        EXPECT_THROW(Material::FromJson(text, "t.material.json", "x"), ContentError) << text;
 }
 
 TEST(MaterialTest, MissingMaterialInPlayIsMagentaWithOneLoggedError) {
@@ -82,7 +87,8 @@ TEST(MaterialTest, SkinTintOnCopiesReachesOnlyTheSkinSlotsAndLeavesTheSharedAsse
     std::vector<std::shared_ptr<Material>> copies;
     for (const auto& m : r.materials) {
         copies.push_back(std::make_shared<Material>(*m));
-        if (copies.back()->name().find("Skin") != std::string::npos) copies.back()->setColor(Color(0.6f, 0.4f, 0.3f));
+        if (copies.back()->name().find("Skin") != std::string::npos)
+            copies.back()->setColor(Color(0.6f, 0.4f, 0.3f));
     }
     r.materials = copies;
     EXPECT_EQ(r.materialFor(0)->name(), "Soldier_Uniform");

@@ -102,12 +102,13 @@ TEST_P(BadMeshTest, IsAContentErrorNamingTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadMeshTest,
-    ::testing::Values(BadMesh{"{", "not valid JSON"}, BadMesh{R"({"indices": []})", "positions"},
-                      BadMesh{R"({"positions": [0,0], "indices": []})", "multiple of 3"},
-                      BadMesh{R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0, 1, 5]})", "out of range"},
-                      BadMesh{R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0, 1]})", "multiple of 3"},
-                      BadMesh{R"({"positions": [0,0,0, 1,0,0, 0,1,0], "normals": [0,1,0], "indices": [0,1,2]})",
-                              "normals"}));
+    ::testing::Values(
+        BadMesh{"{", "not valid JSON"}, BadMesh{R"({"indices": []})", "positions"},
+        BadMesh{R"({"positions": [0,0], "indices": []})", "multiple of 3"},
+        BadMesh{R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0, 1, 5]})", "out of range"},
+        BadMesh{R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0, 1]})", "multiple of 3"},
+        BadMesh{R"({"positions": [0,0,0, 1,0,0, 0,1,0], "normals": [0,1,0], "indices": [0,1,2]})",
+                "normals"}));
 
 TEST(MeshTest, FindGivesOneSharedPrimitiveAndRefusesUnknownNames) {
     EXPECT_EQ(Mesh::Find("capsule"), Mesh::Find("capsule"));

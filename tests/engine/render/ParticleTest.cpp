@@ -190,7 +190,8 @@ TEST_F(ParticleTest, WorldSpaceParticlesStayWhereTheyWereBorn) {
 }
 
 TEST_F(ParticleTest, CollidingParticlesSendOneMessagePerHitNamingWhatTheyTouched) {
-    Reflect<HitRecorder, Behaviour>("TestParticleHitRecorder").message("OnParticleCollision", &HitRecorder::OnParticleCollision);
+    Reflect<HitRecorder, Behaviour>("TestParticleHitRecorder")
+        .message("OnParticleCollision", &HitRecorder::OnParticleCollision);
     GameObject* wall = GameObject::Create("Wall");
     wall->transform()->setPosition({0, 0, 2});
     wall->AddComponent<BoxCollider>()->setSize({4, 4, 0.2f});
@@ -233,7 +234,8 @@ TEST_F(ParticleTest, AScaledCopyDrawsLargerAndFurtherOut) {
     ASSERT_EQ(ps->particleCount(), 1);
     const Particle& p = ps->particles()[0];
     EXPECT_NEAR(ps->worldSize(p), 1.5f, 1e-5f);
-    EXPECT_NEAR(glm::length(ps->worldPosition(p)), 3.0f, 1e-4f) << "a local-space path scales with the object";
+    EXPECT_NEAR(glm::length(ps->worldPosition(p)), 3.0f, 1e-4f)
+        << "a local-space path scales with the object";
 }
 
 }  // namespace

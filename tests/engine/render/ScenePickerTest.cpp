@@ -56,13 +56,22 @@ TEST_F(ScenePickerTest, PicksTheColliderUnderThePointAndNothingElse) {
         {"the crate in the middle of the screen", [](ScenePickerTest&) {}, {270, 480}, true},
         {"a corner of the screen misses it", [](ScenePickerTest&) {}, {5, 5}, false},
         {"a crate off to the right under a point right of the middle",
-         [](ScenePickerTest& t) { t.box->transform()->setPosition({1.5f, 0, 5}); }, {270 + 230, 480}, true},
+         [](ScenePickerTest& t) {
+             t.box->transform()->setPosition({1.5f, 0, 5});
+         },
+         {270 + 230, 480},
+         true},
         {"behind the camera",
-         [](ScenePickerTest& t) { t.box->transform()->setPosition({0, 0, -5}); }, {270, 480}, false},
-        {"beyond the far plane",
-         [](ScenePickerTest& t) { t.cam->farClipPlane = 3.0f; }, {270, 480}, false},
+         [](ScenePickerTest& t) {
+             t.box->transform()->setPosition({0, 0, -5});
+         },
+         {270, 480},
+         false},
+        {"beyond the far plane", [](ScenePickerTest& t) { t.cam->farClipPlane = 3.0f; }, {270, 480}, false},
         {"on the ignore-raycast layer",
-         [](ScenePickerTest& t) { t.box->setLayer(Physics::kIgnoreRaycastLayer); }, {270, 480}, false},
+         [](ScenePickerTest& t) { t.box->setLayer(Physics::kIgnoreRaycastLayer); },
+         {270, 480},
+         false},
         {"a trigger", [](ScenePickerTest& t) { t.collider->setIsTrigger(true); }, {270, 480}, false},
         {"no main camera", [](ScenePickerTest& t) { t.cam->setEnabled(false); }, {270, 480}, false},
     };

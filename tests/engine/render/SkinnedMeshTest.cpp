@@ -55,15 +55,16 @@ TEST_F(SkinnedMeshTest, PartsFollowTheirBonesAsTheyMove) {
 }
 
 TEST_F(SkinnedMeshTest, SwappingTheSetSwapsTheWholeBody) {
-    body->sharedMesh = BodyParts::FromJson(R"({"parts": [{"bone": "head", "mesh": "capsule"}]})", "zombie.parts.json",
-                                           "zombie");
+    body->sharedMesh = BodyParts::FromJson(R"({"parts": [{"bone": "head", "mesh": "capsule"}]})",
+                                           "zombie.parts.json", "zombie");
     const auto parts = placed();
     ASSERT_EQ(parts.size(), 1u);
     EXPECT_NEAR(origin(parts[0]).y, 1.6f, 1e-5f);
 }
 
 TEST_F(SkinnedMeshTest, APartWithoutItsBoneStaysWithTheRenderer) {
-    body->sharedMesh = BodyParts::FromJson(R"({"parts": [{"bone": "tail", "mesh": "cube"}]})", "odd.parts.json", "odd");
+    body->sharedMesh =
+        BodyParts::FromJson(R"({"parts": [{"bone": "tail", "mesh": "cube"}]})", "odd.parts.json", "odd");
     actor->transform()->setPosition({0, 0, 4});
     const auto parts = placed();
     ASSERT_EQ(parts.size(), 1u);

@@ -227,8 +227,9 @@ Routine BoundArgument(std::shared_ptr<int> flag, int* done) {
 }
 
 Routine WhileWithTemporaryString(std::shared_ptr<int> flag, int* done) {
-    co_await While([](const std::shared_ptr<int>& f, const std::string& tag) { return *f == 0 || tag.empty(); },
-                   flag, std::string(kLongTag));
+    co_await While(
+        [](const std::shared_ptr<int>& f, const std::string& tag) { return *f == 0 || tag.empty(); }, flag,
+        std::string(kLongTag));
     co_await NextFrame();
     ++*done;
 }

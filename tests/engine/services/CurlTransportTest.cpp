@@ -44,7 +44,9 @@ public:
         ::close(fd_);
     }
     int port() const { return port_; }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     std::string lastRequest() {
         std::lock_guard lock(mutex_);
         return lastRequest_;
@@ -100,13 +102,20 @@ private:
             if (length) head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
             send(c, head + "\r\n" + body);
         };
-        if (path == "/ok") answer("200 OK", "hello");
-        else if (path == "/missing") answer("404 Not Found", "no such page");
-        else if (path == "/big") answer("200 OK", std::string(64 * 1024, 'b'));
-        else if (path == "/big-unannounced") answer("200 OK", std::string(64 * 1024, 'b'), false);
-        else if (path == "/garbage") send(c, "this is not an HTTP answer at all\r\n\r\n");
-        else if (path == "/slow") readable(c);  // says nothing until the client gives up
-        else answer("500 Internal Server Error", "");
+        if (path == "/ok")
+            answer("200 OK", "hello");
+        else if (path == "/missing")
+            answer("404 Not Found", "no such page");
+        else if (path == "/big")
+            answer("200 OK", std::string(64 * 1024, 'b'));
+        else if (path == "/big-unannounced")
+            answer("200 OK", std::string(64 * 1024, 'b'), false);
+        else if (path == "/garbage")
+            send(c, "this is not an HTTP answer at all\r\n\r\n");
+        else if (path == "/slow")
+            readable(c);  // says nothing until the client gives up
+        else
+            answer("500 Internal Server Error", "");
     }
 
     int fd_ = -1;
@@ -179,14 +188,14 @@ TEST_P(CurlFailureTest, FailsWithAReason) {
     EXPECT_NE(r.error.find(c.says), std::string::npos) << c.path << ": " << r.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, CurlFailureTest,
-    ::testing::Values(FailCase{"/missing", 1024, 5.0, 404, "HTTP status 404"},
-                      FailCase{"/error", 1024, 5.0, 500, "HTTP status 500"},
-                      FailCase{"/big", 1024, 5.0, 200, "larger than 1024 bytes"},
-                      FailCase{"/big-unannounced", 1024, 5.0, 200, "larger than 1024 bytes"},
-                      FailCase{"/slow", 1024, 0.3, 0, "imeout"},
-                      FailCase{"/garbage", 1024, 5.0, 0, "HTTP/0.9"}));
+INSTANTIATE_TEST_SUITE_P(Answers, CurlFailureTest,
+                         ::testing::Values(FailCase{"/missing", 1024, 5.0, 404, "HTTP status 404"},
+                                           FailCase{"/error", 1024, 5.0, 500, "HTTP status 500"},
+                                           FailCase{"/big", 1024, 5.0, 200, "larger than 1024 bytes"},
+                                           FailCase{"/big-unannounced", 1024, 5.0, 200,
+                                                    "larger than 1024 bytes"},
+                                           FailCase{"/slow", 1024, 0.3, 0, "imeout"},
+                                           FailCase{"/garbage", 1024, 5.0, 0, "HTTP/0.9"}));
 
 TEST_F(CurlTransportTest, NothingListeningFailsFast) {
     int port;

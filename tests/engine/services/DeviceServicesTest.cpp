@@ -85,10 +85,8 @@ TEST(SafeAreaTest, InsetsCarveTheScreenAndBadOnesChangeNothing) {
         Rect area;
     };
     const std::vector<Case> cases = {
-        {{88, 34, 0, 0}, true, {0, 34, 1080, 1920 - 122}},
-        {{0, 0, 40, 60}, true, {40, 0, 980, 1920}},
-        {{2000, 0, 0, 0}, true, {0, 0, 1080, 0}},
-        {{-1, 0, 0, 0}, false, {0, 0, 1080, 0}},
+        {{88, 34, 0, 0}, true, {0, 34, 1080, 1920 - 122}},  {{0, 0, 40, 60}, true, {40, 0, 980, 1920}},
+        {{2000, 0, 0, 0}, true, {0, 0, 1080, 0}},           {{-1, 0, 0, 0}, false, {0, 0, 1080, 0}},
         {{0, std::nanf(""), 0, 0}, false, {0, 0, 1080, 0}},
     };
     for (const auto& c : cases) {
@@ -115,10 +113,17 @@ TEST(SafeAreaTest, InsetTextIsParsedOrNamesWhatIsWrong) {
 
 TEST(SystemLanguageTest, LocalesAndNamesMapToTheGamesLanguageNames) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"ko", "Korean"},         {"ko_KR", "Korean"},        {"ko-KR.UTF-8", "Korean"},
-        {"en_US", "English"},     {"ar", "Arabic"},           {"zh-TW", "ChineseTraditional"},
-        {"zh_Hant", "ChineseTraditional"}, {"zh_CN", "ChineseSimplified"}, {"Japanese", "Japanese"},
-        {"xx", "Unknown"},        {"", "Unknown"},
+        {"ko", "Korean"},
+        {"ko_KR", "Korean"},
+        {"ko-KR.UTF-8", "Korean"},
+        {"en_US", "English"},
+        {"ar", "Arabic"},
+        {"zh-TW", "ChineseTraditional"},
+        {"zh_Hant", "ChineseTraditional"},
+        {"zh_CN", "ChineseSimplified"},
+        {"Japanese", "Japanese"},
+        {"xx", "Unknown"},
+        {"", "Unknown"},
     };
     for (const auto& [in, name] : cases) EXPECT_EQ(SystemLanguage::NameOf(in), name) << in;
 }
@@ -186,7 +191,8 @@ TEST(DisplaySettingsTest, TheWaitHoldsTheTargetRateOnlyWithoutVSync) {
         DisplaySettings::reset();
         DisplaySettings::setVSyncCount(c.vsync);
         DisplaySettings::setTargetFrameRate(c.fps);
-        EXPECT_NEAR(DisplaySettings::SecondsToWait(c.frame), c.wait, 1e-12) << c.vsync << " " << c.fps << " " << c.frame;
+        EXPECT_NEAR(DisplaySettings::SecondsToWait(c.frame), c.wait, 1e-12)
+            << c.vsync << " " << c.fps << " " << c.frame;
     }
     DisplaySettings::reset();
 }
@@ -216,13 +222,13 @@ TEST_F(ServicesRunTest, ARunSimulatesItsSafeAreaAndKeepsThePreferencesSetDuringI
     const auto dir = std::filesystem::temp_directory_path() / "sniper-services-run";
     std::optional<Rect> during;
     const int probe = Application::addRunHook({[&](const AppOptions&) {
-                                                    during = SafeArea::Get();
-                                                    PlayerPrefs::SetInt("qz_gold2x_counter", 7);
-                                                },
-                                                {}});
+                                                   during = SafeArea::Get();
+                                                   PlayerPrefs::SetInt("qz_gold2x_counter", 7);
+                                               },
+                                               {}});
     const std::string dataDir = (dir / "data").string();
-    const char* argv[] = {"sniper", "--headless", "--scene", "Empty", "--frames", "1",
-                          "--data-dir", dataDir.c_str(), "--safe-area", "100,20,0,0"};
+    const char* argv[] = {"sniper", "--headless", "--scene",       "Empty",       "--frames",
+                          "1",      "--data-dir", dataDir.c_str(), "--safe-area", "100,20,0,0"};
     const int code = Application::main(10, argv);
     Application::removeRunHook(probe);
     Resources::setRoot(previousRoot);
@@ -235,10 +241,10 @@ TEST_F(ServicesRunTest, ARunSimulatesItsSafeAreaAndKeepsThePreferencesSetDuringI
     EXPECT_TRUE(saved) << "the end of the run saves what changed";
     EXPECT_EQ(counter, 7);
     ASSERT_TRUE(during);
-    EXPECT_EQ(*during, Rect(0, 20, static_cast<float>(Screen::width()),
-                            static_cast<float>(Screen::height()) - 120));
-    EXPECT_EQ(SafeArea::Get(), Rect(0, 0, static_cast<float>(Screen::width()),
-                                    static_cast<float>(Screen::height())));
+    EXPECT_EQ(*during,
+              Rect(0, 20, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()) - 120));
+    EXPECT_EQ(SafeArea::Get(),
+              Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())));
 }
 
 }  // namespace

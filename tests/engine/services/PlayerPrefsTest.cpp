@@ -21,9 +21,8 @@ namespace fs = std::filesystem;
 class PlayerPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("sniper_prefs_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("sniper_prefs_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         ASSERT_FALSE(Platform::usePersistentDataPath(dir_));
         PlayerPrefs::Unload();

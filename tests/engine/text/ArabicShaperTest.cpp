@@ -50,8 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"diacritic kept after its letter", U"\u0628\u064E", U"\uFE8F\u064E"},
         ShapeCase{"western digits kept in order", U"\u0628 123", U"123 \uFE8F"},
         // marhaba: meem initial, reh final, hah initial, beh medial, alef final
-        ShapeCase{"greeting", U"\u0645\u0631\u062D\u0628\u0627",
-                  U"\uFE8E\uFE92\uFEA3\uFEAE\uFEE3"},
+        ShapeCase{"greeting", U"\u0645\u0631\u062D\u0628\u0627", U"\uFE8E\uFE92\uFEA3\uFEAE\uFEE3"},
         // kitab: alef does not join to the left, so the last beh stands alone
         ShapeCase{"non-joining alef", U"\u0643\u062A\u0627\u0628", U"\uFE8F\uFE8E\uFE98\uFEDB"},
         // "level 12" with a kasra on the lam: the number reads left to right at the far left
@@ -71,9 +70,9 @@ TEST(ArabicShaper, NeverLeavesTheLigatureFiller) {
 TEST(ArabicShaper, BrokenUtf8BecomesReplacementCharacters) {
     const std::string replacement = Utf8(U"\uFFFD");
     EXPECT_EQ(ArabicShaper::Shape("\xff"), replacement);
-    EXPECT_EQ(ArabicShaper::Shape("\xc3"), replacement);                  // cut short
+    EXPECT_EQ(ArabicShaper::Shape("\xc3"), replacement);                    // cut short
     EXPECT_EQ(ArabicShaper::Shape("\xc0\xaf"), replacement + replacement);  // overlong
-    EXPECT_EQ(ArabicShaper::Shape("\xed\xa0\x80").find(replacement), 0u);  // surrogate
+    EXPECT_EQ(ArabicShaper::Shape("\xed\xa0\x80").find(replacement), 0u);   // surrogate
 }
 
 TEST(ArabicShaper, TellsArabicFromOtherScripts) {

@@ -79,9 +79,7 @@ TEST_P(EaseCurve, NameRoundTrips) {
 INSTANTIATE_TEST_SUITE_P(AllEasings, EaseCurve, ::testing::ValuesIn(kCases),
                          [](const auto& p) { return std::string(EaseName(p.param.ease)); });
 
-TEST(Ease, TableCoversEveryEasing) {
-    EXPECT_EQ(std::size(kCases), static_cast<size_t>(kEaseCount));
-}
+TEST(Ease, TableCoversEveryEasing) { EXPECT_EQ(std::size(kCases), static_cast<size_t>(kEaseCount)); }
 
 // Out is In mirrored, and InOut is symmetric about the middle, for every family.
 TEST(Ease, FamiliesAreMirrorImages) {
@@ -90,8 +88,7 @@ TEST(Ease, FamiliesAreMirrorImages) {
         auto out = static_cast<Ease>(2 + 3 * f);
         auto inOut = static_cast<Ease>(3 + 3 * f);
         for (float t = 0.05f; t < 1.0f; t += 0.1f) {
-            EXPECT_NEAR(Evaluate(out, t), 1 - Evaluate(in, 1 - t), 1e-4)
-                << EaseName(out) << " t=" << t;
+            EXPECT_NEAR(Evaluate(out, t), 1 - Evaluate(in, 1 - t), 1e-4) << EaseName(out) << " t=" << t;
             EXPECT_NEAR(Evaluate(inOut, t), 1 - Evaluate(inOut, 1 - t), 1e-4)
                 << EaseName(inOut) << " t=" << t;
         }

@@ -32,8 +32,7 @@ TEST_P(ShakePathCount, HasVibratoPointsPerSecond) {
 INSTANTIATE_TEST_SUITE_P(Sizes, ShakePathCount,
                          ::testing::Values(CountCase{1.0f, 10, 11}, CountCase{0.5f, 10, 6},
                                            CountCase{0.25f, 1, 3}, CountCase{0.0f, 10, 3},
-                                           CountCase{0.5f, 10000,
-                                                     static_cast<size_t>(kMaxShakePoints) + 1}));
+                                           CountCase{0.5f, 10000, static_cast<size_t>(kMaxShakePoints) + 1}));
 
 class ShakeRandomness : public ::testing::TestWithParam<float> {};
 
@@ -53,8 +52,7 @@ TEST(ShakePath, FadeOutShrinksLinearlyToZero) {
     auto path = MakeShakePath(1.0f, {3, 3, 3}, 10, 90, true);
     const float n = static_cast<float>(path.size() - 1);
     for (size_t i = 1; i + 1 < path.size(); ++i)
-        EXPECT_NEAR(Vec3::Magnitude(path[i]), 3.0f * (1.0f - static_cast<float>(i) / n), 1e-4f)
-            << i;
+        EXPECT_NEAR(Vec3::Magnitude(path[i]), 3.0f * (1.0f - static_cast<float>(i) / n), 1e-4f) << i;
 }
 
 TEST(ShakePath, AnAxisOfStrengthZeroStaysStill) {
@@ -147,8 +145,7 @@ TEST_F(ShakeValueTest, KeepsTheMotionOfCodeThatNudgesTheValue) {
 TEST_F(ShakeValueTest, RotationShakeReturnsExactly) {
     Quaternion q = Quat::Euler(10, 20, 30);
     const Quaternion start = q;
-    TweenHandle h =
-        ShakeRotation([&] { return q; }, [&](Quaternion v) { q = v; }, 0.5f, {20, 20, 20});
+    TweenHandle h = ShakeRotation([&] { return q; }, [&](Quaternion v) { q = v; }, 0.5f, {20, 20, 20});
     step(0.2);
     EXPECT_GT(Quat::Angle(q, start), 0.01f);
     step(0.4);

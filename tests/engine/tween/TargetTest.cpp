@@ -50,8 +50,7 @@ TEST_F(TargetTest, KillByTargetKillsExactlyThatTargetsTweens) {
     GameObject* camera = GameObject::Create("Camera");
     auto* fov = camera->AddComponent<FieldOfView>();
     TweenHandle zoom =
-        Tween::To([fov] { return fov->fov; }, [fov](float v) { fov->fov = v; }, 30, 1)
-            .SetTarget(fov);
+        Tween::To([fov] { return fov->fov; }, [fov](float v) { fov->fov = v; }, 30, 1).SetTarget(fov);
     TweenHandle move = DOMove(camera->transform(), {0, 0, 10}, 1);
     TweenHandle shake = DOShakePosition(camera->transform(), 1, 0.5f);
     EXPECT_TRUE(Tween::IsTweening(fov));
@@ -81,9 +80,7 @@ TEST_P(TargetDestroyed, EndsTheTweenBeforeItTouchesTheTarget) {
     GameObject* go = GameObject::Create("Coin");
     int completed = 0, killed = 0;
     TweenHandle move =
-        DOMove(go->transform(), {5, 0, 0}, 1).OnComplete([&] { ++completed; }).OnKill([&] {
-            ++killed;
-        });
+        DOMove(go->transform(), {5, 0, 0}, 1).OnComplete([&] { ++completed; }).OnKill([&] { ++killed; });
     TweenHandle shake = DOShakePosition(go->transform(), 1, 1.0f);
     TweenHandle punch = DOPunchScale(go->transform(), {1, 1, 1}, 1);
     TweenHandle loop = DOScale(go->transform(), 2, 0.5f).SetLoops(kInfiniteLoops, LoopType::Yoyo);
@@ -140,8 +137,7 @@ TEST_P(ShakeReturns, ToTheExactStartPose) {
         bool moved = false;
         for (int i = 0; i < 40; ++i) {
             step(1.0 / 60);
-            moved =
-                moved || t->localPosition() != p || t->localRotation() != r || t->localScale() != s;
+            moved = moved || t->localPosition() != p || t->localRotation() != r || t->localScale() != s;
             if (killHalfway && i == 20) h.Kill();
         }
         EXPECT_TRUE(moved);
@@ -156,15 +152,13 @@ TEST_P(ShakeReturns, ToTheExactStartPose) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ShakeReturns,
     ::testing::Values(
-        OffsetCase{"ShakePosition",
-                   [](Transform* tr) { return DOShakePosition(tr, 0.5f, 1.0f, 30); }},
+        OffsetCase{"ShakePosition", [](Transform* tr) { return DOShakePosition(tr, 0.5f, 1.0f, 30); }},
         OffsetCase{"ShakePositionFlat",
                    [](Transform* tr) {
                        return DOShakePosition(tr, 0.5f, Vector3{5, 5, 0}, 50);
                    }},
         OffsetCase{"ShakeRotation", [](Transform* tr) { return DOShakeRotation(tr, 0.5f, 15.0f); }},
-        OffsetCase{"ShakeScale",
-                   [](Transform* tr) { return DOShakeScale(tr, 0.5f, 0.3f, 10, 90, false); }},
+        OffsetCase{"ShakeScale", [](Transform* tr) { return DOShakeScale(tr, 0.5f, 0.3f, 10, 90, false); }},
         OffsetCase{"PunchPosition",
                    [](Transform* tr) {
                        return DOPunchPosition(tr, {-5, -5, 0}, 0.5f, 1, 0.1f);

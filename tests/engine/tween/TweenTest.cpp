@@ -240,10 +240,9 @@ TEST_F(TweenTest, QuaternionsTurnAlongTheShortArc) {
 
 TEST_F(TweenTest, IncrementalRotationsKeepTurning) {
     Quaternion q = Quat::Identity();
-    TweenHandle h =
-        Tween::To([&] { return q; }, [&](Quaternion v) { q = v; }, Quat::Euler(0, 90, 0), 1)
-            .SetEase(Ease::Linear)
-            .SetLoops(3, LoopType::Incremental);
+    TweenHandle h = Tween::To([&] { return q; }, [&](Quaternion v) { q = v; }, Quat::Euler(0, 90, 0), 1)
+                        .SetEase(Ease::Linear)
+                        .SetLoops(3, LoopType::Incremental);
     step(1.5);
     EXPECT_NEAR(Quat::Angle(q, Quat::Euler(0, 135, 0)), 0.0f, 0.05f);
     step(1.5);
@@ -278,8 +277,7 @@ TEST_F(TweenTest, CompletingByTargetLeavesTweensStartedByCallbacksAlone) {
 
 TEST_F(TweenTest, VectorsMoveOnEveryAxis) {
     Vector3 v{1, 2, 3};
-    Tween::To([&] { return v; }, [&](Vector3 x) { v = x; }, Vector3{3, 2, -1}, 2)
-        .SetEase(Ease::Linear);
+    Tween::To([&] { return v; }, [&](Vector3 x) { v = x; }, Vector3{3, 2, -1}, 2).SetEase(Ease::Linear);
     step(1);
     EXPECT_EQ(v, (Vector3{2, 2, 1}));
 }
@@ -287,10 +285,8 @@ TEST_F(TweenTest, VectorsMoveOnEveryAxis) {
 TEST_F(TweenTest, ColoursBlendEveryChannelIncludingAlpha) {
     Color c{1, 0, 0, 0};
     Vector4 v4{0, 0, 0, 0};
-    Tween::To([&] { return c; }, [&](Color x) { c = x; }, Color{0, 1, 0.5f, 1}, 1)
-        .SetEase(Ease::Linear);
-    Tween::To([&] { return v4; }, [&](Vector4 x) { v4 = x; }, Vector4{4, 8, -4, 2}, 1)
-        .SetEase(Ease::Linear);
+    Tween::To([&] { return c; }, [&](Color x) { c = x; }, Color{0, 1, 0.5f, 1}, 1).SetEase(Ease::Linear);
+    Tween::To([&] { return v4; }, [&](Vector4 x) { v4 = x; }, Vector4{4, 8, -4, 2}, 1).SetEase(Ease::Linear);
     step(0.25);
     EXPECT_EQ(c, (Color{0.75f, 0.25f, 0.125f, 0.25f}));
     EXPECT_EQ(v4, (Vector4{1, 2, -1, 0.5f}));
@@ -300,8 +296,8 @@ TEST_F(TweenTest, ColoursBlendEveryChannelIncludingAlpha) {
 
 TEST_F(TweenTest, SnappingRoundsTheWrittenValue) {
     Vector2 v{0, 0};
-    TweenHandle h = Tween::To([&] { return v; }, [&](Vector2 x) { v = x; }, Vector2{10, -10}, 1)
-                        .SetEase(Ease::Linear);
+    TweenHandle h =
+        Tween::To([&] { return v; }, [&](Vector2 x) { v = x; }, Vector2{10, -10}, 1).SetEase(Ease::Linear);
     TweenSystem::instance().alive(h)->snapping = true;
     step(0.33);
     EXPECT_EQ(v, (Vector2{3, -3}));
@@ -311,8 +307,8 @@ TEST_F(TweenTest, TweensCreatedInAnUpdateStartInTheNextOne) {
     float second = 0;
     TweenHandle spawned;
     to(1, 0.5f).SetEase(Ease::Linear).OnComplete([&] {
-        spawned = Tween::To([&] { return second; }, [&](float v) { second = v; }, 10, 1)
-                      .SetEase(Ease::Linear);
+        spawned =
+            Tween::To([&] { return second; }, [&](float v) { second = v; }, 10, 1).SetEase(Ease::Linear);
     });
     step(0.5);
     ASSERT_TRUE(spawned.IsActive());

@@ -33,7 +33,7 @@ bool Covered(const DrawList& list, Vector2 p) {
             v[k] = {vx.x, vx.y};
         }
         float d0 = cross(v[0], v[1], p), d1 = cross(v[1], v[2], p), d2 = cross(v[2], v[0], p);
-        bool neg = d0 < 0 || d1 < 0 || d2 < 0, pos = d0 > 0 || d1 > 0 || d2 > 0;
+        bool neg = d0 < 0 || d1 < 0 || d2<0, pos = d0> 0 || d1 > 0 || d2 > 0;
         if (!(neg && pos)) return true;
     }
     return false;
@@ -85,7 +85,8 @@ TEST_F(ImageTest, RadialFillCoversExactlyTheSweptAngles) {
             if (rel < 0) rel += 360.0f;
             bool inside = rel < c.to - c.from;
             float r = 60.0f;
-            Vector2 p = centre + r * Vector2(std::cos(a * 3.14159265f / 180), std::sin(a * 3.14159265f / 180));
+            Vector2 p =
+                centre + r * Vector2(std::cos(a * 3.14159265f / 180), std::sin(a * 3.14159265f / 180));
             if (Covered(list, p) != inside) ++wrong;
         }
         EXPECT_EQ(wrong, 0);
@@ -197,17 +198,23 @@ TEST_F(ImageTest, ShapedMasksPushAndPopTheStencilAroundTheirChildren) {
     };
     const Case cases[] = {
         {"a plain rect mask is a scissor only", {{-1, RectMask}, {0, Plain}}, {{Op::None, 0}}},
-        {"a sprite mask", {{-1, SpriteMask}, {0, Plain}, {-1, Plain}},
+        {"a sprite mask",
+         {{-1, SpriteMask}, {0, Plain}, {-1, Plain}},
          {{Op::Push, 0}, {Op::None, 1}, {Op::Pop, 1}, {Op::None, 0}}},
-        {"a shown sprite mask draws itself first", {{-1, ShownSpriteMask}, {0, Plain}},
+        {"a shown sprite mask draws itself first",
+         {{-1, ShownSpriteMask}, {0, Plain}},
          {{Op::None, 0}, {Op::Push, 0}, {Op::None, 1}, {Op::Pop, 1}}},
-        {"nested sprite masks", {{-1, SpriteMask}, {0, SpriteMask}, {1, Plain}, {0, Plain}},
+        {"nested sprite masks",
+         {{-1, SpriteMask}, {0, SpriteMask}, {1, Plain}, {0, Plain}},
          {{Op::Push, 0}, {Op::Push, 1}, {Op::None, 2}, {Op::Pop, 2}, {Op::None, 1}, {Op::Pop, 1}}},
-        {"a rect mask inside a sprite mask", {{-1, SpriteMask}, {0, RectMask}, {1, Plain}},
+        {"a rect mask inside a sprite mask",
+         {{-1, SpriteMask}, {0, RectMask}, {1, Plain}},
          {{Op::Push, 0}, {Op::None, 1}, {Op::Pop, 1}}},
-        {"sibling sprite masks", {{-1, SpriteMask}, {0, Plain}, {-1, SpriteMask}, {2, Plain}},
+        {"sibling sprite masks",
+         {{-1, SpriteMask}, {0, Plain}, {-1, SpriteMask}, {2, Plain}},
          {{Op::Push, 0}, {Op::None, 1}, {Op::Pop, 1}, {Op::Push, 0}, {Op::None, 1}, {Op::Pop, 1}}},
-        {"a turned plain mask follows its shape", {{-1, TurnedMask}, {0, Plain}},
+        {"a turned plain mask follows its shape",
+         {{-1, TurnedMask}, {0, Plain}},
          {{Op::Push, 0}, {Op::None, 1}, {Op::Pop, 1}}},
         {"a sprite mask with nothing under it", {{-1, SpriteMask}}, {{Op::Push, 0}, {Op::Pop, 1}}},
     };
@@ -218,11 +225,13 @@ TEST_F(ImageTest, ShapedMasksPushAndPopTheStencilAroundTheirChildren) {
         auto* canvas = makeCanvas();
         std::vector<ui::Image*> made;
         for (const Node& n : c.nodes) {
-            Component* parent = n.parent < 0 ? static_cast<Component*>(canvas) : made[static_cast<size_t>(n.parent)];
+            Component* parent =
+                n.parent < 0 ? static_cast<Component*>(canvas) : made[static_cast<size_t>(n.parent)];
             ui::Image* img = makeImage(parent, "N" + std::to_string(made.size()), {0, 0}, {100, 100});
             if (n.kind == SpriteMask || n.kind == ShownSpriteMask) img->setSprite(&round);
             if (n.kind == TurnedMask) img->transform()->setLocalEulerAngles({0, 0, 30});
-            if (n.kind != Plain) img->gameObject()->AddComponent<ui::Mask>()->showMaskGraphic = n.kind == ShownSpriteMask;
+            if (n.kind != Plain)
+                img->gameObject()->AddComponent<ui::Mask>()->showMaskGraphic = n.kind == ShownSpriteMask;
             made.push_back(img);
         }
         DrawList list = draw();
@@ -236,7 +245,8 @@ TEST_F(ImageTest, ShapedMasksPushAndPopTheStencilAroundTheirChildren) {
             if (got.stencil == Op::Push) pushed.push_back(&got);
             if (got.stencil == Op::Pop) {
                 ASSERT_FALSE(pushed.empty()) << "a pop without its push, command " << i;
-                EXPECT_EQ(got.firstIndex, pushed.back()->firstIndex) << "the pop redraws its push's triangles";
+                EXPECT_EQ(got.firstIndex, pushed.back()->firstIndex)
+                    << "the pop redraws its push's triangles";
                 EXPECT_EQ(got.indexCount, pushed.back()->indexCount);
                 pushed.pop_back();
             }

@@ -58,9 +58,7 @@ TEST_F(LayoutTest, ScalerAndAnchorsPlaceRectsOnEveryScreenSize) {
 
 TEST_F(LayoutTest, MatchSettingPicksWidthHeightOrBlend) {
     ui::CanvasScaler scaler;
-    const struct {
-        float match, expected;
-    } cases[] = {{0.0f, 2.0f}, {1.0f, 0.5f}, {0.5f, 1.0f}};
+    const struct { float match, expected; } cases[] = {{0.0f, 2.0f}, {1.0f, 0.5f}, {0.5f, 1.0f}};
     // A 2160 x 960 screen: twice the reference width, half its height.
     for (const auto& c : cases) {
         scaler.matchWidthOrHeight = c.match;
@@ -149,7 +147,8 @@ TEST_F(LayoutTest, RowPlacesChildrenSideBySideAtTheirOwnWidths) {
     const struct {
         ui::RowAlignment align;
         float firstLeft;  // left edge of the first child inside the row, canvas units (scale 1)
-    } cases[] = {{ui::RowAlignment::Left, 10}, {ui::RowAlignment::Center, 100}, {ui::RowAlignment::Right, 190}};
+    } cases[] = {
+        {ui::RowAlignment::Left, 10}, {ui::RowAlignment::Center, 100}, {ui::RowAlignment::Right, 190}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.align));
         World::instance().reset();

@@ -55,8 +55,7 @@ protected:
         rt->setAnchoredPosition(pos);
         return rt;
     }
-    static ui::Image* makeImage(Component* parent, const std::string& name, Vector2 pos,
-                                Vector2 size) {
+    static ui::Image* makeImage(Component* parent, const std::string& name, Vector2 pos, Vector2 size) {
         auto* rt = makeRect(parent, name, pos, size);
         return rt->gameObject()->AddComponent<ui::Image>();
     }

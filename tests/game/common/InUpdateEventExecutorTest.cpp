@@ -147,8 +147,7 @@ TEST_F(ExecutorTest, AThrowingActionStopsTheBatchAndTheRestRunsNextFrame) {
         ran.push_back("a");
         InUpdateEventExecutor::ExecuteInUpdate(note("posted by a"));
     });
-    InUpdateEventExecutor::ExecuteInUpdate(
-        [] { throw std::runtime_error("download handler broke"); });
+    InUpdateEventExecutor::ExecuteInUpdate([] { throw std::runtime_error("download handler broke"); });
     InUpdateEventExecutor::ExecuteInUpdate(note("c"));
     InUpdateEventExecutor::ExecuteInUpdate(note("d"));
     LogCapture log;
@@ -190,8 +189,7 @@ TEST_F(ExecutorTest, DisablingTheExecutorClearsItAndInitializeMakesANewOne) {
 }
 
 TEST_F(ExecutorTest, AnEmptyActionIsRefusedWhenPosted) {
-    EXPECT_THROW(InUpdateEventExecutor::ExecuteInUpdate(std::function<void()>{}),
-                 std::invalid_argument);
+    EXPECT_THROW(InUpdateEventExecutor::ExecuteInUpdate(std::function<void()>{}), std::invalid_argument);
     InUpdateEventExecutor::ExecuteInUpdate(note("valid"));
     InUpdateEventExecutor::Initialize();
     frame();  // a queued empty action would throw here, ahead of the valid one

@@ -68,8 +68,7 @@ TEST_P(UnequalListsTest, LoadingFailsNamingBothCountsAndLeavesItEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, UnequalListsTest,
-                         ::testing::Values(UnequalCase{3, 2}, UnequalCase{0, 1},
-                                           UnequalCase{2, 5}));
+                         ::testing::Values(UnequalCase{3, 2}, UnequalCase{0, 1}, UnequalCase{2, 5}));
 
 TEST(SerializableDictionaryTest, ARepeatedStoredKeyFailsLikeAnAddAndKeepsNoPart) {
     Dict d;

@@ -23,7 +23,8 @@ const char* const kWeapons = R"({ "items": [
 const char* const kSkins = R"({ "items": [
   { "name": "FBI White", "kind": "SkinData" },
   { "name": "Twin", "kind": "SkinData", "skinColor": [0.5, 0.25, 1] } ] })";
-const char* const kDances = R"({ "items": [ { "name": "Applause", "kind": "DanceData", "danceAnimationName": "Applause" } ] })";
+const char* const kDances =
+    R"({ "items": [ { "name": "Applause", "kind": "DanceData", "danceAnimationName": "Applause" } ] })";
 const char* const kLists = R"({ "skinDatas": ["FBI White", "Twin"], "danceDatas": ["Applause"],
   "weaponDatas": ["SVD", "Twin"], "stageWeaponDatas": ["Gun", "Boom"],
   "portraitList": ["p0", "p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8"] })";
@@ -68,7 +69,7 @@ TEST(CatalogueTest, LookupsByAssetName) {
     ASSERT_NE(data.GetWeapon("SVD"), nullptr);
     EXPECT_EQ(data.GetWeapon("SVD")->Kind(), "SniperData");
     EXPECT_FLOAT_EQ(data.GetWeapon("SVD")->ShotDelay(), 0.5f);  // 120 shots a minute
-    EXPECT_EQ(data.GetWeapon("Gun"), nullptr);  // only a stage weapon
+    EXPECT_EQ(data.GetWeapon("Gun"), nullptr);                  // only a stage weapon
     ASSERT_NE(data.GetStageWeapon("Gun"), nullptr);
     EXPECT_EQ(data.GetStageWeapon("Gun")->Kind(), "MinigunData");
     auto* boom = dynamic_cast<RocketLauncherData*>(data.GetStageWeapon("Boom"));
@@ -125,12 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"ZeroRate", OneWeapon(R"(, "rateOfFire": 0)"), kSvdLists, "more than 0"},
         BrokenCase{"NoZoomStep", OneWeapon(R"(, "zoomFovList": [])"), kSvdLists, "at least one zoom step"},
         BrokenCase{"ShortVector", OneWeapon(R"(, "boltDelay": [1, 2])"), kSvdLists, "SVD.boltDelay"},
-        BrokenCase{"UnknownKind", R"({ "items": [ { "name": "SVD", "kind": "Laser" } ] })", kSvdLists, "Laser"},
+        BrokenCase{"UnknownKind", R"({ "items": [ { "name": "SVD", "kind": "Laser" } ] })", kSvdLists,
+                   "Laser"},
         BrokenCase{"SkinInWeapons", R"({ "items": [ { "name": "SVD", "kind": "SkinData" } ] })", kSvdLists,
                    "does not belong here"},
-        BrokenCase{"NameTwice",
-                   R"({ "items": [ { "name": "SVD", "kind": "SniperData" }, { "name": "SVD", "kind": "RifleData" } ] })",
-                   kSvdLists, "used twice"},
+        BrokenCase{
+            "NameTwice",
+            R"({ "items": [ { "name": "SVD", "kind": "SniperData" }, { "name": "SVD", "kind": "RifleData" } ] })",
+            kSvdLists, "used twice"},
         BrokenCase{"ListNamesNothing", OneWeapon(""),
                    R"({ "skinDatas": [], "danceDatas": [], "weaponDatas": ["AK"], "stageWeaponDatas": [],
                         "portraitList": [] })",
@@ -140,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "items/weapons.json: line 1, column 257: nested deeper than 256 levels"},
         BrokenCase{"NumberOverflow", OneWeapon(R"(, "damage": 1e400)"), kSvdLists,
                    "items/weapons.json: line 1, column 63: number \"1e400\" is out of range"},
-        BrokenCase{"HugeWrongTypedValue", OneWeapon(R"(, "damage": ")" + std::string(1 << 20, 'x') + "\""), kSvdLists,
-                   "xxxx…"}),
+        BrokenCase{"HugeWrongTypedValue", OneWeapon(R"(, "damage": ")" + std::string(1 << 20, 'x') + "\""),
+                   kSvdLists, "xxxx…"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // --- locks ----------------------------------------------------------------------------------
@@ -161,11 +164,18 @@ ItemData Item(const std::string& name, bool withUnlockPicture) {
 
 TEST(CatalogueLockTest, LockFollowsTheRowsReached) {
     const TableManager::Table table = Unlocks();
-    struct Case { const char* item; bool picture; int currentKey; bool locked; };
-    for (const Case& c : {Case{"Second", true, 3, false}, Case{"Third", true, 3, true}, Case{"Later", true, 3, true},
-                          Case{"Later", false, 3, false}, Case{"Nowhere", true, 3, false},
-                          Case{"First", true, 1, true}, Case{"First", true, 2, false}})
-        EXPECT_EQ(Item(c.item, c.picture).Islock(table, c.currentKey), c.locked) << c.item << " at " << c.currentKey;
+    struct Case {
+        const char* item;
+        bool picture;
+        int currentKey;
+        bool locked;
+    };
+    for (const Case& c :
+         {Case{"Second", true, 3, false}, Case{"Third", true, 3, true}, Case{"Later", true, 3, true},
+          Case{"Later", false, 3, false}, Case{"Nowhere", true, 3, false}, Case{"First", true, 1, true},
+          Case{"First", true, 2, false}})
+        EXPECT_EQ(Item(c.item, c.picture).Islock(table, c.currentKey), c.locked)
+            << c.item << " at " << c.currentKey;
 }
 
 TEST(CatalogueLockTest, AdLockNeedsAReachedRowWaitingForItsClaim) {
@@ -174,16 +184,16 @@ TEST(CatalogueLockTest, AdLockNeedsAReachedRowWaitingForItsClaim) {
     progress.currentKey = 3;
     progress.unlockSaveKey = std::vector<int>{2};
     EXPECT_TRUE(Item("Second", true).IsADlock(table, progress));
-    EXPECT_FALSE(Item("First", true).IsADlock(table, progress));   // reached, not waiting
-    EXPECT_FALSE(Item("Third", true).IsADlock(table, progress));   // still locked
+    EXPECT_FALSE(Item("First", true).IsADlock(table, progress));  // reached, not waiting
+    EXPECT_FALSE(Item("Third", true).IsADlock(table, progress));  // still locked
     EXPECT_FALSE(Item("Nowhere", true).IsADlock(table, progress));
     progress.unlockSaveKey.reset();
     EXPECT_FALSE(Item("Second", true).IsADlock(table, progress));
 }
 
 TEST(CatalogueLockTest, UnlockKeyIsTheSmallestRowNamingTheItem) {
-    const TableManager::Table table = TableManager::BuildTable(
-        TovelFunc::CSVRead("Key,Name\n2,Twice\n1,Other\n3,Twice\n"), "unlocks");
+    const TableManager::Table table =
+        TableManager::BuildTable(TovelFunc::CSVRead("Key,Name\n2,Twice\n1,Other\n3,Twice\n"), "unlocks");
     const ItemData twice = Item("Twice", true);
     EXPECT_EQ(twice.GetUnlockTableKey(table, 4), 2);
     EXPECT_EQ(twice.GetUnlockTableKey(table, 2), -1);  // only keys below 2

@@ -84,7 +84,8 @@ TEST_F(ContentTest, StageTablesAreWellFormed) {
         const TableManager::Table table = TableManager::ReadTable(name);
         ASSERT_FALSE(table.Empty());
         for (const std::string& column : TableManager::StageColumns())
-            EXPECT_NE(std::find(table.Columns().begin(), table.Columns().end(), column), table.Columns().end())
+            EXPECT_NE(std::find(table.Columns().begin(), table.Columns().end(), column),
+                      table.Columns().end())
                 << column;
         int expectedKey = 1;
         for (const auto& [key, row] : table.Rows()) {
@@ -94,7 +95,8 @@ TEST_F(ContentTest, StageTablesAreWellFormed) {
             for (const char* column : {"StageWeapon", "BonusWeapon"}) {
                 const std::string cell = row.count(column) ? row.at(column) : "";
                 if (cell.empty() || cell == "0") continue;
-                EXPECT_NE(data.GetStageWeapon(cell), nullptr) << "row " << key << " " << column << " " << cell;
+                EXPECT_NE(data.GetStageWeapon(cell), nullptr)
+                    << "row " << key << " " << column << " " << cell;
             }
             const std::string scene = row.count("scene") ? row.at("scene") : "";
             EXPECT_FALSE(scene.empty()) << "row " << key;
@@ -104,10 +106,12 @@ TEST_F(ContentTest, StageTablesAreWellFormed) {
             }
             const std::set<std::string> stages = StageNamesOf(scene);
             EXPECT_TRUE(stages.count(row.at("Stage")))
-                << "row " << key << ": scene " << scene << " has no child \"" << row.at("Stage") << "\" of \"Stages\"";
+                << "row " << key << ": scene " << scene << " has no child \"" << row.at("Stage")
+                << "\" of \"Stages\"";
         }
     }
-    for (const std::string& scene : notBuilt) std::cout << "[ note ] scene \"" << scene << "\" is not built yet\n";
+    for (const std::string& scene : notBuilt)
+        std::cout << "[ note ] scene \"" << scene << "\" is not built yet\n";
 }
 
 TEST_F(ContentTest, UnlockRowsNameCatalogueItemsOfTheirType) {
@@ -118,15 +122,20 @@ TEST_F(ContentTest, UnlockRowsNameCatalogueItemsOfTheirType) {
     for (const auto& [key, row] : table.Rows()) {
         SCOPED_TRACE("row " + key);
         EXPECT_EQ(key, std::to_string(expectedKey++));
-        for (const std::string& column : TableManager::UnlockItemColumns()) ASSERT_TRUE(row.count(column)) << column;
+        for (const std::string& column : TableManager::UnlockItemColumns())
+            ASSERT_TRUE(row.count(column)) << column;
         const std::string& name = row.at("Name");
         const std::string& type = row.at("Type");
         ItemData* item = data.GetItem(name);
         ASSERT_NE(item, nullptr) << name;
-        if (type == "Weapon") EXPECT_NE(data.GetWeapon(name), nullptr) << name;
-        else if (type == "Skin") EXPECT_NE(data.GetSkin(name), nullptr) << name;
-        else if (type == "Dance") EXPECT_NE(data.GetDance(name), nullptr) << name;
-        else ADD_FAILURE() << "Type " << type;
+        if (type == "Weapon")
+            EXPECT_NE(data.GetWeapon(name), nullptr) << name;
+        else if (type == "Skin")
+            EXPECT_NE(data.GetSkin(name), nullptr) << name;
+        else if (type == "Dance")
+            EXPECT_NE(data.GetDance(name), nullptr) << name;
+        else
+            ADD_FAILURE() << "Type " << type;
         EXPECT_FALSE(item->unlock.empty()) << name << " has no unlock picture, so it would never be locked";
         for (const char* column : {"DesiredValue", "DesiredValueStep"}) {
             const std::string& cell = row.at(column);
@@ -154,7 +163,8 @@ TEST_F(ContentTest, LocalisationHasEveryLanguageAndKey) {
         EXPECT_TRUE(keys.count(key)) << key;
     const GameData data = GameData::Load();
     auto check = [&](const auto& list) {
-        for (const auto& item : list) EXPECT_TRUE(keys.count(item->itemName)) << item->name() << ": " << item->itemName;
+        for (const auto& item : list)
+            EXPECT_TRUE(keys.count(item->itemName)) << item->name() << ": " << item->itemName;
     };
     check(data.skinDatas);
     check(data.danceDatas);
@@ -186,7 +196,8 @@ TEST_F(ContentTest, AuthoredLocaliserKeysResolve) {
             std::ifstream in(entry.path());
             const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
             if (doc.is_discarded()) {  // broken JSON is the scene loader's to report
-                std::cout << "[ note ] " << entry.path().string() << " is not valid JSON; its keys are not checked\n";
+                std::cout << "[ note ] " << entry.path().string()
+                          << " is not valid JSON; its keys are not checked\n";
                 continue;
             }
             std::vector<std::string> used;

@@ -33,10 +33,11 @@ class LocalisationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         L::ResetForTests();
-        L::SetPlayerOptionStore([this] { return stored; }, [this](const std::string& v) {
-            stored = v;
-            ++storeWrites;
-        });
+        L::SetPlayerOptionStore([this] { return stored; },
+                                [this](const std::string& v) {
+                                    stored = v;
+                                    ++storeWrites;
+                                });
         L::SetLoadFunction([this](const std::string& name) -> std::optional<std::string> {
             auto it = resources.find(name);
             if (it == resources.end()) return std::nullopt;
@@ -80,7 +81,8 @@ TEST_F(LocalisationTest, RecordsAndFallbacks) {
         L::setLanguage(lang);
         ASSERT_EQ(L::language(), lang);
         for (const LookupCase& c : cases)
-            EXPECT_EQ(L::Get(c.key), std::string(lang) == "English" ? c.english : c.korean) << lang << " " << c.key;
+            EXPECT_EQ(L::Get(c.key), std::string(lang) == "English" ? c.english : c.korean)
+                << lang << " " << c.key;
     }
     EXPECT_EQ(L::Get(""), "");
 }
@@ -161,7 +163,10 @@ TEST_F(LocalisationTest, CrLfInsideAQuotedCellGivesAnEmptyLinePerBreak) {
 }
 
 TEST_F(LocalisationTest, RecordReaderRules) {
-    struct Case { const char* bytes; std::vector<std::vector<std::string>> records; };
+    struct Case {
+        const char* bytes;
+        std::vector<std::vector<std::string>> records;
+    };
     const Case cases[] = {
         {"a,b,\n", {{"a", "b", ""}}},
         {"\n\n  a,b\n", {{"  a", "b"}}},  // only control characters are skipped
@@ -200,7 +205,11 @@ TEST_F(LocalisationTest, FormatErrorsLogAndGiveTheKey) {
 }
 
 TEST_F(LocalisationTest, CompositeFormatCases) {
-    struct Case { const char* format; std::vector<L::Arg> args; std::optional<std::string> out; };
+    struct Case {
+        const char* format;
+        std::vector<L::Arg> args;
+        std::optional<std::string> out;
+    };
     const Case cases[] = {
         {"{0}", {42}, "42"},
         {"ZOOM\nX{0}", {4}, "ZOOM\nX4"},

@@ -36,7 +36,8 @@ std::vector<std::string> Seeds(const char* folder) {
 }
 
 // Bytes that matter to the grammars, so mutations reach their branches.
-constexpr char kInteresting[] = {',', '"', '\n', '\r', '\\', '<', '>', '{', '}', '[', ']', ':', '=', 0, '\x7f', '\xff'};
+constexpr char kInteresting[] = {',', '"', '\n', '\r', '\\', '<', '>',    '{',
+                                 '}', '[', ']',  ':',  '=',  0,   '\x7f', '\xff'};
 
 std::string Mutate(const std::string& seed, std::mt19937& rng) {
     std::string s = seed;
@@ -44,17 +45,24 @@ std::string Mutate(const std::string& seed, std::mt19937& rng) {
     for (int i = 0; i < edits; ++i) {
         const size_t at = s.empty() ? 0 : rng() % (s.size() + 1);
         switch (rng() % 5) {
-            case 0: if (at < s.size()) s[at] = kInteresting[rng() % sizeof(kInteresting)]; break;
+            case 0:
+                if (at < s.size()) s[at] = kInteresting[rng() % sizeof(kInteresting)];
+                break;
             case 1: s.insert(at, 1, kInteresting[rng() % sizeof(kInteresting)]); break;
-            case 2: if (at < s.size()) s.erase(at, 1 + rng() % 4); break;
+            case 2:
+                if (at < s.size()) s.erase(at, 1 + rng() % 4);
+                break;
             case 3: s.resize(at); break;
-            default: if (at < s.size()) s[at] = static_cast<char>(rng()); break;
+            default:
+                if (at < s.size()) s[at] = static_cast<char>(rng());
+                break;
         }
     }
     return s;
 }
 
-void MutateAndParse(const char* folder, const std::function<void(const std::string&)>& parse, int perSeed = 1500) {
+void MutateAndParse(const char* folder, const std::function<void(const std::string&)>& parse,
+                    int perSeed = 1500) {
     engine::LogCapture quiet;  // the parsers log every problem they meet
     std::mt19937 rng(20261224);
     const std::vector<std::string> seeds = Seeds(folder);
@@ -72,7 +80,8 @@ void MutateAndParse(const char* folder, const std::function<void(const std::stri
 TEST(ParserRobustnessTest, Tables) {
     // Fewer: the table reader splits with regular expressions, slow in a debug build.
     MutateAndParse(
-        "tables", [](const std::string& text) { TableManager::BuildTable(TovelFunc::CSVRead(text), "mutated"); }, 200);
+        "tables",
+        [](const std::string& text) { TableManager::BuildTable(TovelFunc::CSVRead(text), "mutated"); }, 200);
 }
 
 TEST(ParserRobustnessTest, Localisation) {

@@ -118,24 +118,24 @@ TEST_P(RemoteConfigAnswerTest, AnswerDecidesTheConfiguration) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, RemoteConfigAnswerTest,
     ::testing::Values(
-        AnswerCase{"Full", R"({"CoolTime": 30, "StageTable": "StageTableAlt"})", true, 30.0f, "StageTableAlt", true,
-                   nullptr},
+        AnswerCase{"Full", R"({"CoolTime": 30, "StageTable": "StageTableAlt"})", true, 30.0f, "StageTableAlt",
+                   true, nullptr},
         AnswerCase{"CoolTimeOnly", R"({"CoolTime": 12.5})", true, 12.5f, "StageTable", true, nullptr},
         AnswerCase{"Empty", "", true, 60.0f, "StageTable", false, "is empty"},
         AnswerCase{"NotJson", "<html>busy</html>", true, 60.0f, "StageTable", false, "is not JSON"},
         AnswerCase{"NotAnObject", "[1, 2]", true, 60.0f, "StageTable", false, "not an object"},
         AnswerCase{"WrongTypes", R"({"CoolTime": "soon", "StageTable": 7})", true, 60.0f, "StageTable", true,
                    "\"StageTable\" must be a string"},
-        AnswerCase{"PathAsStageTable", R"({"StageTable": "../../etc/passwd"})", true, 60.0f, "StageTable", true,
-                   "names no built-in stage table"},
+        AnswerCase{"PathAsStageTable", R"({"StageTable": "../../etc/passwd"})", true, 60.0f, "StageTable",
+                   true, "names no built-in stage table"},
         AnswerCase{"UnknownStageTable", R"({"StageTable": "NoSuchTable"})", true, 60.0f, "StageTable", true,
                    "names no built-in stage table"},
-        AnswerCase{"UnlockTableIsNoStageTable", R"({"StageTable": "UnlockItemTable"})", true, 60.0f, "StageTable",
-                   true, "names no built-in stage table"},
-        AnswerCase{"Huge", "{\"CoolTime\": 5, \"pad\": \"" + std::string(10 * 1024 * 1024, 'x') + "\"}", true, 60.0f,
-                   "StageTable", false, "bytes, more than"},
-        AnswerCase{"DeeplyNested", std::string(10000, '[') + std::string(10000, ']'), true, 60.0f, "StageTable", false,
-                   "nested deeper than 32 levels"},
+        AnswerCase{"UnlockTableIsNoStageTable", R"({"StageTable": "UnlockItemTable"})", true, 60.0f,
+                   "StageTable", true, "names no built-in stage table"},
+        AnswerCase{"Huge", "{\"CoolTime\": 5, \"pad\": \"" + std::string(10 * 1024 * 1024, 'x') + "\"}", true,
+                   60.0f, "StageTable", false, "bytes, more than"},
+        AnswerCase{"DeeplyNested", std::string(10000, '[') + std::string(10000, ']'), true, 60.0f,
+                   "StageTable", false, "nested deeper than 32 levels"},
         AnswerCase{"Refused", "", false, 60.0f, "StageTable", false, "connection refused"}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -183,7 +183,8 @@ TEST_F(RemoteConfigTest, WaitEndsOnAnswerOrAfterOneSecond) {
 TEST_F(RemoteConfigTest, WaitRoutineRunsOnRealTime) {
     config().InitConfig(false);
     engine::GameObject* host = engine::GameObject::Create("Waiter");
-    const engine::RoutineHandle wait = host->AddComponent<WaitHost>()->StartCoroutine(config().WaitForDownload());
+    const engine::RoutineHandle wait =
+        host->AddComponent<WaitHost>()->StartCoroutine(config().WaitForDownload());
     frames(30, 0.02);  // 0.6 s
     EXPECT_TRUE(wait.isRunning());
     frames(30, 0.02);  // 1.2 s
@@ -191,12 +192,16 @@ TEST_F(RemoteConfigTest, WaitRoutineRunsOnRealTime) {
 }
 
 TEST_F(RemoteConfigTest, RefusedAddressesFailAtOnceWithoutARequest) {
-    struct Case { const char* url; bool allowed; };
-    for (const Case& c : {Case{"https://cdn.example.test/x.json", true}, Case{"http://127.0.0.1:8080/x.json", true},
-                          Case{"http://localhost/x", true}, Case{"http://[::1]:9/x", true},
-                          Case{"http://example.com/x.json", false}, Case{"http://127.0.0.1@evil.test/x", false},
-                          Case{"http://127.0.0.1.evil.test/x", false}, Case{"file:///etc/passwd", false},
-                          Case{"ftp://127.0.0.1/x", false}})
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    for (const Case& c :
+         {Case{"https://cdn.example.test/x.json", true}, Case{"http://127.0.0.1:8080/x.json", true},
+          Case{"http://localhost/x", true}, Case{"http://[::1]:9/x", true},
+          Case{"http://example.com/x.json", false}, Case{"http://127.0.0.1@evil.test/x", false},
+          Case{"http://127.0.0.1.evil.test/x", false}, Case{"file:///etc/passwd", false},
+          Case{"ftp://127.0.0.1/x", false}})
         EXPECT_EQ(RemoteConfig::IsAllowedUrl(c.url), c.allowed) << c.url;
 
     engine::LogCapture log;

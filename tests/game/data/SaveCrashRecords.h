@@ -11,12 +11,16 @@
 namespace savecrash {
 
 inline void Fill(LocalFile& local, std::int32_t n) {
-    local.GameOptionData = {n % 2 == 0, true, n % 3 == 0, fmt::format("L{}", n),
-                            static_cast<float>(n), static_cast<float>(-n), n, n};
+    local.GameOptionData = {
+        n % 2 == 0, true, n % 3 == 0, fmt::format("L{}", n), static_cast<float>(n), static_cast<float>(-n),
+        n,          n};
     local.StageSaveData = {n, n};
     std::vector<tovelKit::NullableString> skins{"FBI White"};
     for (int i = 0; i < n % 7; ++i) skins.emplace_back(fmt::format("skin{}-{}", n, i));
-    local.inventorySaveData = {fmt::format("skin{}", n), "SVD", "Applause", skins,
+    local.inventorySaveData = {fmt::format("skin{}", n),
+                               "SVD",
+                               "Applause",
+                               skins,
                                std::vector<tovelKit::NullableString>{"SVD"},
                                std::vector<tovelKit::NullableString>(n % 5, fmt::format("d{}", n))};
     std::vector<std::int32_t> keys;

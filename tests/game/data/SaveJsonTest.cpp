@@ -23,10 +23,9 @@ TEST_F(SaveJsonTest, DumpListsTheMembersInFieldOrderWithNullsKept) {
     savetest::WriteBytes(file, savetest::FreshInventoryFile());
     auto fresh = SaveJson::DumpFile(file);
     ASSERT_TRUE(fresh.ok()) << fresh.error().message;
-    EXPECT_EQ(fresh->dump(),
-              R"({"class":"tovelKit.InventorySaveData","fields":{"selectSkin":"FBI White",)"
-              R"("selectWeapon":"SVD","selectDance":"Applause","skins":["FBI White"],)"
-              R"("weapons":["SVD"],"dances":["Applause"]}})");
+    EXPECT_EQ(fresh->dump(), R"({"class":"tovelKit.InventorySaveData","fields":{"selectSkin":"FBI White",)"
+                             R"("selectWeapon":"SVD","selectDance":"Applause","skins":["FBI White"],)"
+                             R"("weapons":["SVD"],"dances":["Applause"]}})");
 
     ASSERT_TRUE(TovelFunc::BinarySerialize(
                     tovelKit::InventorySaveData{std::nullopt, "", "D",
@@ -85,7 +84,8 @@ TEST_F(SaveJsonTest, WriteRefusesAnyJsonThatIsNotExactlyARecordAndWritesNothing)
         {R"([1])", "is array, not an object"},
         {R"({"class":"tovelKit.StageSaveDatas"})", "fields must be an object"},
         {R"({"fields":{}})", "class must be a string"},
-        {R"({"class":"tovelKit.Other","fields":{}})", "class \"tovelKit.Other\" is none of tovelKit.GameOptionDatas"},
+        {R"({"class":"tovelKit.Other","fields":{}})",
+         "class \"tovelKit.Other\" is none of tovelKit.GameOptionDatas"},
         {R"({"class":"tovelKit.StageSaveDatas","fields":{"rankStage":1}})", "fields.sceneStage is missing"},
         {R"({"class":"tovelKit.StageSaveDatas","fields":{"rankStage":1,"sceneStage":1,"extra":0}})",
          "fields.extra is not a member of tovelKit.StageSaveDatas"},
@@ -121,8 +121,8 @@ TEST_F(SaveJsonTest, WriteRefusesAnyJsonThatIsNotExactlyARecordAndWritesNothing)
     for (const Case& c : cases) {
         auto written = SaveJson::WriteFile(Json::parse(c.json), file);
         ASSERT_FALSE(written.ok()) << c.json;
-        EXPECT_NE(written.error().message.find(c.message), std::string::npos)
-            << c.json << "\n" << written.error().message;
+        EXPECT_NE(written.error().message.find(c.message), std::string::npos) << c.json << "\n"
+                                                                              << written.error().message;
         EXPECT_FALSE(std::filesystem::exists(file)) << c.json;
     }
 }
@@ -144,9 +144,9 @@ TEST_F(SaveJsonTest, DumpRefusesFilesThatAreNoSaveRecord) {
     EXPECT_NE(unknown.error().message.find("the root class tovelKit.Unknown is none of"), std::string::npos)
         << unknown.error().message;
 
-    ASSERT_TRUE(TovelFunc::BinarySerialize(tovelKit::GameOptionDatas{false, false, false, "", NAN, 0, 0, 0},
-                                           file)
-                    .ok());
+    ASSERT_TRUE(
+        TovelFunc::BinarySerialize(tovelKit::GameOptionDatas{false, false, false, "", NAN, 0, 0, 0}, file)
+            .ok());
     auto nan = SaveJson::DumpFile(file);
     ASSERT_FALSE(nan.ok());
     EXPECT_NE(nan.error().message.find("rotateSensi is nan, which JSON cannot hold"), std::string::npos)

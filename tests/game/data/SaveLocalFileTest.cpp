@@ -271,9 +271,8 @@ struct BadFile {
 };
 
 void WriteGood(const std::string& file) {
-    ASSERT_TRUE(TovelFunc::BinarySerialize(GameOptionDatas{true, false, true, "Korean", 2, 2, 77, 1},
-                                           file)
-                    .ok());
+    ASSERT_TRUE(
+        TovelFunc::BinarySerialize(GameOptionDatas{true, false, true, "Korean", 2, 2, 77, 1}, file).ok());
 }
 
 const BadFile kBadFiles[] = {
@@ -319,8 +318,8 @@ TEST_F(LocalFileTest, AnUnreadableFileIsMovedAsideReportedAndReplacedByDefaults)
 
         const auto aside = AsideFiles(dir.path());
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_TRUE(std::regex_match(aside[0],
-                                     std::regex(R"(GameOptionSettings\.data\.unreadable-\d{8}-\d{6})")));
+        EXPECT_TRUE(
+            std::regex_match(aside[0], std::regex(R"(GameOptionSettings\.data\.unreadable-\d{8}-\d{6})")));
         EXPECT_NE(line.find("kept as " + aside[0]), std::string::npos) << line;
         EXPECT_EQ(ReadBytes(dir.path() / aside[0]), original) << "nothing lost";
 
@@ -342,8 +341,8 @@ TEST_F(LocalFileTest, SomethingThatIsNoFileIsKeptAsideWithAWarningAndNeverWaited
     const NoFile cases[] = {
         {"FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "it is not a file",
          std::filesystem::file_type::fifo},
-        {"dangling link", [&] { std::filesystem::create_symlink(path("/gone.data"), file); }, "it is a link to nothing",
-         std::filesystem::file_type::symlink},
+        {"dangling link", [&] { std::filesystem::create_symlink(path("/gone.data"), file); },
+         "it is a link to nothing", std::filesystem::file_type::symlink},
         {"link loop",
          [&] {
              std::filesystem::create_symlink(path("/loop2.data"), file);
@@ -371,7 +370,8 @@ TEST_F(LocalFileTest, SomethingThatIsNoFileIsKeptAsideWithAWarningAndNeverWaited
         EXPECT_NE(line.find(c.reason), std::string::npos) << line;
         const auto aside = AsideFiles(dir.path());
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(std::filesystem::symlink_status(dir.path() / aside[0]).type(), c.asideType) << "kept as it was";
+        EXPECT_EQ(std::filesystem::symlink_status(dir.path() / aside[0]).type(), c.asideType)
+            << "kept as it was";
         EXPECT_EQ(ReadBytes(file), savetest::FreshStageFile()) << "defaults saved in a real file";
     }
 }

@@ -52,8 +52,12 @@ TEST(SaveRecordLayout, FirstLaunchRecordsAreWrittenByteForByte) {
     GameOptionDatas options{true, true, true, "Korean", 3.0f, 3.0f, 0, 0};
     EXPECT_EQ(Hex(Encode(options)), Hex(savetest::FreshOptionsFile("Korean")));
 
-    InventorySaveData inventory{"FBI White", "SVD", "Applause", std::vector<NullableString>{"FBI White"},
-                                std::vector<NullableString>{"SVD"}, std::vector<NullableString>{"Applause"}};
+    InventorySaveData inventory{"FBI White",
+                                "SVD",
+                                "Applause",
+                                std::vector<NullableString>{"FBI White"},
+                                std::vector<NullableString>{"SVD"},
+                                std::vector<NullableString>{"Applause"}};
     EXPECT_EQ(Hex(Encode(inventory)), Hex(savetest::FreshInventoryFile()));
 
     UnlockItemSaveDatas unlock{1, 0, std::vector<std::int32_t>{}};
@@ -75,7 +79,11 @@ TEST(SaveRecordLayout, MissingStringsAndListsAreObjectNull) {
 }
 
 TEST(SaveRecordRoundTrip, EveryFieldComesBackAsWritten) {
-    GameOptionDatas options{false, true, false, "Русский 한국어 🎯", -0.0f,
+    GameOptionDatas options{false,
+                            true,
+                            false,
+                            "Русский 한국어 🎯",
+                            -0.0f,
                             std::numeric_limits<float>::denorm_min(),
                             std::numeric_limits<std::int32_t>::min(),
                             std::numeric_limits<std::int32_t>::max()};
@@ -84,9 +92,12 @@ TEST(SaveRecordRoundTrip, EveryFieldComesBackAsWritten) {
     EXPECT_EQ(*o, options);
     EXPECT_TRUE(std::signbit(o->rotateSensi)) << "-0 keeps its sign";
 
-    InventorySaveData inventory{"", std::nullopt, "Applause",
+    InventorySaveData inventory{"",
+                                std::nullopt,
+                                "Applause",
                                 std::vector<NullableString>{"A", std::nullopt, std::nullopt, "A", ""},
-                                std::vector<NullableString>{}, std::nullopt};
+                                std::vector<NullableString>{},
+                                std::nullopt};
     auto i = Decode<InventorySaveData>(Encode(inventory));
     ASSERT_TRUE(i.ok()) << i.error().message;
     EXPECT_EQ(*i, inventory);
@@ -147,7 +158,8 @@ TEST(SaveRecordReader, AcceptsSpareCapacityReferencesAndSharedArrays) {
 }
 
 // A record class whose members are those of StageSaveDatas with one changed.
-Value StageLike(Graph& graph, std::vector<MemberInfo> members, std::string className = "tovelKit.StageSaveDatas") {
+Value StageLike(Graph& graph, std::vector<MemberInfo> members,
+                std::string className = "tovelKit.StageSaveDatas") {
     auto info = std::make_shared<engine::nrbf::ClassInfo>();
     info->name = std::move(className);
     info->libraryName = std::string(kSaveLibraryName);
@@ -162,15 +174,12 @@ TEST(SaveRecordReader, RefusesWhatIsNotTheRecordAndNamesTheMember) {
         const char* message;
     };
     const Case cases[] = {
-        {"another root class",
-         [](Graph& g) { return g.makeClass(RecordCodec<SystemDailyDatas>::Info()); },
+        {"another root class", [](Graph& g) { return g.makeClass(RecordCodec<SystemDailyDatas>::Info()); },
          "the root is the class tovelKit.SystemDailyDatas, not tovelKit.StageSaveDatas"},
         {"a string root", [](Graph& g) { return g.makeString("x"); },
          "the root is String, not the class tovelKit.StageSaveDatas"},
         {"a missing member",
-         [](Graph& g) {
-             return StageLike(g, {MemberInfo::Primitive("rankStage", PrimitiveType::Int32)});
-         },
+         [](Graph& g) { return StageLike(g, {MemberInfo::Primitive("rankStage", PrimitiveType::Int32)}); },
          "tovelKit.StageSaveDatas has no member sceneStage"},
         {"a member of another type",
          [](Graph& g) {

@@ -66,7 +66,8 @@ public:
         return *this;
     }
     StreamBytes& i32(std::int32_t v) {
-        for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            bytes_.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
         return *this;
     }
     StreamBytes& f32(float v) {
@@ -119,8 +120,8 @@ inline Bytes FreshStageFile() {
 inline Bytes FreshOptionsFile(std::string_view language) {
     StreamBytes s;
     s.begin().u8(0x05).i32(1).str("tovelKit.GameOptionDatas").i32(8);
-    for (const char* m : {"isHaptic", "isBGM", "isSoundEffect", "language", "rotateSensi",
-                          "aimingSensi", "gold", "headShotCount"}) {
+    for (const char* m : {"isHaptic", "isBGM", "isSoundEffect", "language", "rotateSensi", "aimingSensi",
+                          "gold", "headShotCount"}) {
         s.str(m);
     }
     for (std::uint8_t t : {0, 0, 0, 1, 0, 0, 0, 0}) s.u8(t);

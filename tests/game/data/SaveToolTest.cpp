@@ -67,16 +67,19 @@ TEST_F(SaveToolTest, WhatItCannotTakeIsOneLineAndExitCode3) {
     };
     const Case cases[] = {
         {"write " + file, "{not json", "standard input is not JSON"},
-        {"write " + file, R"({"class": "tovelKit.StageSaveDatas", "fields": {"rankStage": true, "sceneStage": 1}})",
+        {"write " + file,
+         R"({"class": "tovelKit.StageSaveDatas", "fields": {"rankStage": true, "sceneStage": 1}})",
          "fields.rankStage is boolean, not an integer"},
         {"dump " + dir.file("none.data"), "", "cannot open"},
         {"dump " + dir.file("stdin.json"), "[1, 2]", "offset 0"},
         {"write " + file, std::string(20000, '[') + std::string(20000, ']'),
          "standard input, line 1, column 17: nested deeper than 16 levels"},
-        {"write " + file, R"({"class": "tovelKit.StageSaveDatas", "fields": {"rankStage": 1e400, "sceneStage": 1}})",
+        {"write " + file,
+         R"({"class": "tovelKit.StageSaveDatas", "fields": {"rankStage": 1e400, "sceneStage": 1}})",
          "standard input: number overflow"},
         {"write " + file, std::string("{}\0garbage", 10), "holds a NUL byte"},
-        {"write " + file, R"({"class": ")" + std::string(100000, 'c') + R"(", "fields": {}})", "(100000 bytes) is none of"},
+        {"write " + file, R"({"class": ")" + std::string(100000, 'c') + R"(", "fields": {}})",
+         "(100000 bytes) is none of"},
         {"dump " + dir.file("fifo.data"), "", "is not a file"},
     };
     ASSERT_EQ(::mkfifo(dir.file("fifo.data").c_str(), 0600), 0);  // a blocking open would hang here
@@ -107,7 +110,8 @@ TEST_F(SaveToolTest, ExportThenImportMovesTheSavesToAnotherFolderAndABadCodeChan
     const ToolRun imported = SaveTool("import " + other.path().string() + " " + code, "", dir);
     ASSERT_EQ(imported.exitCode, 0) << imported.out;
     EXPECT_EQ(savetest::ReadBytes(other.file("StageSaveDatas.data")), savetest::FreshStageFile());
-    EXPECT_EQ(savetest::ReadBytes(other.file("GameOptionSettings.data")), savetest::FreshOptionsFile("English"));
+    EXPECT_EQ(savetest::ReadBytes(other.file("GameOptionSettings.data")),
+              savetest::FreshOptionsFile("English"));
     EXPECT_FALSE(std::filesystem::exists(other.file("InventorySaveDatas.data")));
 
     std::string bad = code;

@@ -49,8 +49,7 @@ Records With(std::vector<std::vector<std::string>> rows) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, CsvReadTest,
     ::testing::Values(
-        CsvCase{"Empty", "", {}},
-        CsvCase{"HeaderOnly", "K,A,B", {}},
+        CsvCase{"Empty", "", {}}, CsvCase{"HeaderOnly", "K,A,B", {}},
         CsvCase{"HeaderAndNewline", "K,A,B\n", kHeaderAB},
         CsvCase{"OneRow", "K,A,B\n1,x,y", With({{"1", "x", "y"}})},
         CsvCase{"EmptyAndLeadingCommaLinesSkipped", "K,A,B\n\n,1,2\n2,x,y\n", With({{"2", "x", "y"}})},
@@ -64,15 +63,17 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"ShortLineLacksColumns", "K,A,B\n1,x", With({{"1", "x"}})},
         CsvCase{"LongLineCutToHeader", "K,A,B\n1,x,y,extra,more", With({{"1", "x", "y"}})},
         CsvCase{"TrailingCommaGivesEmptyCell", "K,A,B\n1,x,", With({{"1", "x", ""}})},
-        CsvCase{"KeyKeptAsWritten", "K,A,B\n 1,x,y\n\"2\",u,v", With({{" 1", "x", "y"}, {"\"2\"", "u", "v"}})},
+        CsvCase{"KeyKeptAsWritten", "K,A,B\n 1,x,y\n\"2\",u,v",
+                With({{" 1", "x", "y"}, {"\"2\"", "u", "v"}})},
         CsvCase{"SpacesAroundCellsStay", "K,A,B\n1, x ,\" y \"", With({{"1", " x ", " y "}})},
         CsvCase{"HeaderNotTrimmed", "K, A,\"B\"\n1,x,y", Records{{"K", " A", "\"B\""}, {"1", "x", "y"}}},
         // Quotes do not hold a line together: every line break ends a line, and a comma before
         // an odd number of quotes separates nothing.
-        CsvCase{"CrLfInsideQuotesSplitsTheLine", "K,A,B\r\n1,\"a\r\nb\",c",
-                With({{"1,\"a"}, {"b\"", "c"}})},
-        CsvCase{"LineJustUnderTheLimit", "K,A,B\n" + LongQuotedLine(1019), With({{"1", LongQuotedCell(1019), "z"}})},
-        CsvCase{"LongLineSameRule", "K,A,B\n" + LongQuotedLine(1500), With({{"1", LongQuotedCell(1500), "z"}})}),
+        CsvCase{"CrLfInsideQuotesSplitsTheLine", "K,A,B\r\n1,\"a\r\nb\",c", With({{"1,\"a"}, {"b\"", "c"}})},
+        CsvCase{"LineJustUnderTheLimit", "K,A,B\n" + LongQuotedLine(1019),
+                With({{"1", LongQuotedCell(1019), "z"}})},
+        CsvCase{"LongLineSameRule", "K,A,B\n" + LongQuotedLine(1500),
+                With({{"1", LongQuotedCell(1500), "z"}})}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // --- TableManager ------------------------------------------------------------------------------
@@ -134,9 +135,14 @@ TEST_F(TableManagerTest, StageKeyIsTheFirstRowInFileOrder) {
 }
 
 TEST_F(TableManagerTest, ExactComparisons) {
-    struct Case { int key; bool roulette; bool stageWeapon; };
-    for (const Case& c : {Case{1, false, false}, Case{2, true, false}, Case{3, false, true}, Case{4, false, true}}) {
-        EXPECT_EQ(tables->IsRouletteStage(c.key), c.roulette) << c.key;  // "roulette" is not "Roulette"
+    struct Case {
+        int key;
+        bool roulette;
+        bool stageWeapon;
+    };
+    for (const Case& c :
+         {Case{1, false, false}, Case{2, true, false}, Case{3, false, true}, Case{4, false, true}}) {
+        EXPECT_EQ(tables->IsRouletteStage(c.key), c.roulette) << c.key;     // "roulette" is not "Roulette"
         EXPECT_EQ(tables->HaveStageWeapon(c.key), c.stageWeapon) << c.key;  // "0" and "" are none
     }
 }

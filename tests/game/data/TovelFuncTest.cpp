@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(MixerLevelsTest, LevelsGoFromMinus80To0DecibelsClamped) {
-    const std::pair<float, float> cases[] = {{0.5f, -40.0f}, {1.0f, 0.0f}, {0.0f, -80.0f},
+    const std::pair<float, float> cases[] = {{0.5f, -40.0f}, {1.0f, 0.0f},    {0.0f, -80.0f},
                                              {2.0f, 0.0f},   {-1.0f, -80.0f}, {0.25f, -60.0f}};
     for (const auto& [f, dB] : cases) {
         set.clear();
@@ -68,8 +68,8 @@ TEST(TovelFuncTest, HorizontalAngleIsSignedFromForwardTowardsRight) {
         float degrees;
     };
     const Case cases[] = {
-        {{1, 0, 0}, 90.0f},   {{-1, 0, 0}, -90.0f}, {{0, 0, 1}, 0.0f},    {{0, 0, -1}, 180.0f},
-        {{0, 1, 0}, 0.0f},    {{1, 5, 1}, 45.0f},   {{-3, -2, -3}, -135.0f}, {{0, 0, 0}, 0.0f},
+        {{1, 0, 0}, 90.0f},     {{-1, 0, 0}, -90.0f}, {{0, 0, 1}, 0.0f},       {{0, 0, -1}, 180.0f},
+        {{0, 1, 0}, 0.0f},      {{1, 5, 1}, 45.0f},   {{-3, -2, -3}, -135.0f}, {{0, 0, 0}, 0.0f},
         {{0.05f, 0, 0}, 90.0f},  // too short to normalise, still its direction
     };
     for (const Case& c : cases) {
@@ -79,17 +79,17 @@ TEST(TovelFuncTest, HorizontalAngleIsSignedFromForwardTowardsRight) {
 }
 
 struct RecordingAnimator {
-    std::map<std::string, bool> values{{"isWalking", true}, {"isRunning", true}, {"isSprinting", true},
-                                       {"isAiming", true}};
+    std::map<std::string, bool> values{
+        {"isWalking", true}, {"isRunning", true}, {"isSprinting", true}, {"isAiming", true}};
     void SetBool(const std::string& name, bool v) { values[name] = v; }
 };
 
 TEST(TovelFuncTest, OnDisableAnimationClearsTheThreeMovementFlagsOnly) {
     RecordingAnimator animator;
     TovelFunc::OnDisableAnimation(&animator);
-    EXPECT_EQ(animator.values, (std::map<std::string, bool>{
-                                   {"isWalking", false}, {"isRunning", false}, {"isSprinting", false},
-                                   {"isAiming", true}}));
+    EXPECT_EQ(animator.values,
+              (std::map<std::string, bool>{
+                  {"isWalking", false}, {"isRunning", false}, {"isSprinting", false}, {"isAiming", true}}));
     TovelFunc::OnDisableAnimation(static_cast<RecordingAnimator*>(nullptr));
 }
 

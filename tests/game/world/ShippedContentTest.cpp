@@ -67,7 +67,7 @@ protected:
         RegisterControlsTypes();
         RegisterInputTypes();
         RegisterAudioTypes();
-        RegisterScreensTypes();  // and the screens' templates theirs
+        RegisterScreensTypes();       // and the screens' templates theirs
         RegisterPresentationTypes();  // the effects, sounds and HUD templates
         PhysicsWorld::install();
         Prefabs::Clear();

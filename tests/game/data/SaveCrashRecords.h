@@ -16,8 +16,11 @@ inline void Fill(LocalFile& local, std::int32_t n) {
     local.StageSaveData = {n, n};
     std::vector<tovelKit::NullableString> skins{"FBI White"};
     for (int i = 0; i < n % 7; ++i) skins.emplace_back(fmt::format("skin{}-{}", n, i));
-    local.inventorySaveData = {fmt::format("skin{}", n), "SVD", "Applause", skins,
-                               std::vector<tovelKit::NullableString>{"SVD"},
+    local.inventorySaveData = {fmt::format("skin{}", n),
+                               "Halvern",
+                               "Applause",
+                               skins,
+                               std::vector<tovelKit::NullableString>{"Halvern"},
                                std::vector<tovelKit::NullableString>(n % 5, fmt::format("d{}", n))};
     std::vector<std::int32_t> keys;
     for (int i = 0; i < n % 5; ++i) keys.push_back(n + i);

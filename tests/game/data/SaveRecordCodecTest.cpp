@@ -52,8 +52,12 @@ TEST(SaveRecordLayout, FirstLaunchRecordsAreWrittenByteForByte) {
     GameOptionDatas options{true, true, true, "Korean", 3.0f, 3.0f, 0, 0};
     EXPECT_EQ(Hex(Encode(options)), Hex(savetest::FreshOptionsFile("Korean")));
 
-    InventorySaveData inventory{"FBI White", "SVD", "Applause", std::vector<NullableString>{"FBI White"},
-                                std::vector<NullableString>{"SVD"}, std::vector<NullableString>{"Applause"}};
+    InventorySaveData inventory{"FBI White",
+                                "Halvern",
+                                "Applause",
+                                std::vector<NullableString>{"FBI White"},
+                                std::vector<NullableString>{"Halvern"},
+                                std::vector<NullableString>{"Applause"}};
     EXPECT_EQ(Hex(Encode(inventory)), Hex(savetest::FreshInventoryFile()));
 
     UnlockItemSaveDatas unlock{1, 0, std::vector<std::int32_t>{}};

@@ -6,6 +6,7 @@
 #include "engine/input/GestureSystem.h"
 #include "engine/platform/AppIdentity.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FrameStats.h"
 #include "engine/platform/services/Services.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gl/InstallRenderer.h"
@@ -59,6 +60,43 @@ void AddGameFlags() {
                                      {}});
 }
 
+// --stats: the frame times of the run and its peak memory as one line at exit; in a window also
+// a line for every 5 s of play.
+void AddStatsFlag() {
+    engine::Application::addFlag({"--stats", "",
+                                  "print frame times (logic and rendering) and peak memory at exit,\n"
+                                  "and every 5 s in a window",
+                                  {}});
+    struct Stats {
+        bool on = false, windowed = false;
+        engine::FrameStats run, recent;
+        double sinceLine = 0;
+    };
+    static Stats stats;
+    engine::Application::addRunHook({[](const engine::AppOptions& o) {
+                                         stats = Stats{};
+                                         stats.on = o.has("--stats");
+                                         stats.windowed = !o.headless;
+                                     },
+                                     [] {
+                                         if (!stats.on) return;
+                                         std::printf("stats: %s\n", stats.run.line().c_str());
+                                         std::fflush(stdout);
+                                     },
+                                     [](double logic, double render) {
+                                         if (!stats.on) return;
+                                         stats.run.add(logic, render);
+                                         if (!stats.windowed) return;
+                                         stats.recent.add(logic, render);
+                                         stats.sinceLine += logic + render;
+                                         if (stats.sinceLine < 5.0) return;
+                                         std::printf("stats, last 5 s: %s\n", stats.recent.line().c_str());
+                                         std::fflush(stdout);
+                                         stats.recent.clear();
+                                         stats.sinceLine = 0;
+                                     }});
+}
+
 // Broken built-in tables or catalogue end the run with 3 before the first scene, naming the
 // file and the line, instead of a game in which nothing can be played.
 void CheckContentAtStart() {
@@ -71,6 +109,7 @@ int main(int argc, char** argv) {
     try {
         NameTheGame();
         AddGameFlags();
+        AddStatsFlag();
         RegisterGameTypes();
         engine::RegisterInputTypes();
         engine::ui::InstallUi();

@@ -494,16 +494,20 @@ void Animator::Advance(float deltaTime) {
         t->setRotation(Quat::Normalize(r * rootTurn_));
     }
     runIK();
-    // Exits: a layer no longer playing what it played last step (as current or as fade target).
-    playing_.resize(layers.size(), -1);
+    // Exits: a state the layer played last step (as current or as fade target) and plays no more.
+    playing_.resize(layers.size() * 2, -1);
     for (size_t l = 0; l < layers.size(); ++l) {
         const LayerRuntime& rt = layers_[l];
-        const int now = rt.next.state >= 0 ? rt.next.state : rt.current.state;
-        const int before = playing_[l];
-        if (before >= 0 && before != now && rt.current.state != before &&
-            !layers[l].states[static_cast<size_t>(before)].behaviours.empty())
-            stateHooks_.push_back({static_cast<int>(l), before, false});
-        playing_[l] = now;
+        const int now[2] = {rt.current.state, rt.next.state};
+        for (int k = 0; k < 2; ++k) {
+            const int before = playing_[l * 2 + static_cast<size_t>(k)];
+            if (before < 0 || before == now[0] || before == now[1]) continue;
+            if (k == 1 && before == playing_[l * 2]) continue;  // heard once
+            if (!layers[l].states[static_cast<size_t>(before)].behaviours.empty())
+                stateHooks_.push_back({static_cast<int>(l), before, false});
+        }
+        playing_[l * 2] = now[0];
+        playing_[l * 2 + 1] = now[1];
     }
     deliverEvents();
     if (!isActiveAndEnabled()) return;

@@ -178,7 +178,7 @@ private:
     std::vector<Sample> samples_;
     std::vector<PendingEvent> events_;
     std::vector<PendingState> stateHooks_;
-    std::vector<int> playing_;  // per layer: the state the last step played, for exit hooks
+    std::vector<int> playing_;  // per layer: the current and fade-target states of the last step
     Vector3 rootDelta_{0, 0, 0};
     Quaternion rootTurn_ = Quat::Identity();
 

@@ -7,6 +7,7 @@
 #include "engine/routine/Scheduler.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine {
 
@@ -67,7 +68,9 @@ void World::RunFrame(double realDt) {
     for (auto* s : systems_) s->onAnimate();         // animators, root motion, events, IK
     runPhase(kHookLateUpdate);
     for (auto* s : systems_) s->onAfterLateUpdate(); // late tweens
+    const auto renderStart = std::chrono::steady_clock::now();
     for (auto* s : systems_) s->onRender();
+    renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - renderStart).count();
     routines.resumeEndOfFrame();
     flushDestroyed();
     for (auto* s : systems_) s->onFrameEnd();        // pending scene loads

@@ -69,6 +69,8 @@ public:
     void reset();
 
     size_t liveComponentCount() const { return liveCount_; }
+    // Seconds the last frame spent in the render phase (every system's onRender).
+    double lastRenderSeconds() const { return renderSeconds_; }
 
 private:
     // The lifecycle plumbing, for the objects, components and transforms themselves and the scene
@@ -124,6 +126,7 @@ private:
     struct Timed { double at; Ref<Object> object; };
     std::vector<Timed> timedDestroy_;
     bool quitting_ = false;
+    double renderSeconds_ = 0;
 };
 
 }  // namespace engine

@@ -48,9 +48,10 @@ public:
     Vector3 gravity() const;
     void setGravity(const Vector3& g);
 
-    // Pushes changed Transforms to Bullet: only the colliders and bodies at or under a Transform
-    // changed since the last sync, so still scenery costs nothing however much of it there is.
-    // `full` checks every collider and body instead (Physics::SyncTransforms).
+    // Pushes changed Transforms to Bullet: only the colliders and bodies whose Transform (or an
+    // ancestor) was stamped since the last sync are pushed; still scenery costs one stamp check,
+    // and a sync when no Transform changed at all costs nothing. `full` pushes every collider and
+    // body instead (Physics::SyncTransforms).
     void syncTransforms(bool full = false);
     void syncForQuery() { syncTransforms(false); }
     // One step of `dt` seconds with contacts delivered; onFixedStep calls it with the fixed step.

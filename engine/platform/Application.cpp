@@ -19,6 +19,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -103,7 +104,12 @@ public:
         for (const auto& h : hooks) {
             if (h.hook.start) h.hook.start(o);
             if (h.hook.stop) stops_.push_back(h.hook.stop);
+            if (h.hook.frame) frames_.push_back(h.hook.frame);
         }
+    }
+    bool wantsFrames() const { return !frames_.empty(); }
+    void frame(double logic, double render) const {
+        for (const auto& f : frames_) f(logic, render);
     }
     ~HooksGuard() {
         for (auto it = stops_.rbegin(); it != stops_.rend(); ++it) (*it)();
@@ -111,6 +117,7 @@ public:
 
 private:
     std::vector<std::function<void()>> stops_;
+    std::vector<std::function<void(double, double)>> frames_;
 };
 
 class BackendGuard {
@@ -210,15 +217,24 @@ int RunOrThrow(const AppOptions& o) {
     const int64_t shotFrame = o.screenshotFrame.value_or(limit ? *limit - 1 : -1);
     bool shotTaken = false;
     int64_t frame = 0;
+    using Clock = std::chrono::steady_clock;
     for (; (!limit || frame < *limit) && !world.quitting(); ++frame) {
+        const Clock::time_point start = Clock::now();
         if (!backend->pollEvents(input)) break;
         world.RunFrame(backend->beginFrame());
+        const Clock::time_point ran = Clock::now();
         if (!o.screenshotFile.empty() && frame == shotFrame) {
             if (auto why = Screenshots()(o.screenshotFile))
                 throw RunFailure{"--screenshot: " + *why};
             shotTaken = true;
         }
+        const Clock::time_point swap = Clock::now();
         backend->endFrame();
+        if (hooks.wantsFrames()) {
+            const double render =
+                world.lastRenderSeconds() + std::chrono::duration<double>(Clock::now() - swap).count();
+            hooks.frame(std::chrono::duration<double>(ran - start).count() - world.lastRenderSeconds(), render);
+        }
     }
 
     world.quit();  // does nothing when the game already quit

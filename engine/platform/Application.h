@@ -31,6 +31,9 @@ public:
     struct RunHook {
         std::function<void(const AppOptions&)> start;
         std::function<void()> stop;
+        // After each frame: its seconds of logic (the whole frame but rendering) and of
+        // rendering (the render phase and the buffer swap).
+        std::function<void(double logicSeconds, double renderSeconds)> frame;
     };
     // Returns an id for removeRunHook.
     static int addRunHook(RunHook hook);

@@ -94,7 +94,12 @@ Object* ResolveRef(const Json& v, ReadContext& ctx, const TypeInfo* want, bool w
 GameObject* LoadPrefabTemplate(const std::string& text, ReadContext& ctx) {
     constexpr std::string_view kPrefix = "prefab:";
     if (text.rfind(kPrefix, 0) != 0) ctx.fail("expected \"prefab:<name>\", got \"" + text + "\"");
-    return Prefabs::Get(text.substr(kPrefix.size()));
+    try {
+        return Prefabs::Get(text.substr(kPrefix.size()));
+    } catch (const ContentError& e) {
+        // The template's own message, and the place that named it.
+        ctx.fail("template \"" + text + "\": " + e.what());
+    }
 }
 
 Json RefToJson(const Object* o) {

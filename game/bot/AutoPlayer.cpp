@@ -12,9 +12,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/Stage.h"
+#include "game/data/WeaponData.h"
 #include "game/presentation/GameUIAnchor.h"
 #include "game/stage/GameManager.h"
 #include "game/world/Enemy.h"
+#include "game/world/ExplosiveObject.h"
 
 #include <fmt/format.h>
 
@@ -28,8 +30,10 @@ using namespace engine;
 
 namespace {
 
-// Bone paths of the point aimed at: the chest, the largest part that stays put while walking.
+// Bone paths of the points aimed at: the chest, the largest part that stays put while walking, or
+// the head when a body shot would not kill.
 constexpr const char* kChest = "model/hips/spine_01/spine_02";
+constexpr const char* kHead = "model/hips/spine_01/spine_02/spine_03/neck/head";
 
 constexpr double kSettleSeconds = 1.2;  // the camera's move to the battlefield after the first touch
 constexpr float kOnTargetPixels = 5.0f;
@@ -58,10 +62,13 @@ std::optional<Vector2> ButtonPoint(const Component* c) {
     return rt->worldRect().center();
 }
 
+// Hit points left on the enemies and the objects a shot can hit.
 int EnemyHealth(const GameManager& gm) {
     int total = 0;
     for (const Ref<Enemy>& e : gm.enemys)
         if (e) total += std::max(0, e->health);
+    for (const Ref<StaticObject>& o : gm.staticObjs)
+        if (o) total += std::max(0, o->health);
     return total;
 }
 
@@ -178,16 +185,20 @@ void AutoPlayer::onAfterLateUpdate() {
 bool AutoPlayer::TargetPoint(Enemy& e, Vector2& screen) const {
     const Camera* cam = Camera::main();
     if (!cam) return false;
-    Transform* chest = e.transform()->Find(kChest);
-    const Vector3 world = chest ? chest->position() : e.transform()->position() + Vector3{0, 1.0f, 0};
+    const WeaponData* weapon = GameManager::CurrentWeapon();
+    // A climber shows little of its head to the wall's side.
+    const bool head = weapon && e.health > weapon->damage && !e.climbing;
+    Transform* part = e.transform()->Find(head ? kHead : kChest);
+    if (!part) part = e.transform()->Find(kChest);
+    const Vector3 world = part ? part->position() : e.transform()->position() + Vector3{0, 1.0f, 0};
     const Vector3 p = cam->WorldToScreenPoint(world);
     if (p.z <= 0.0f) return false;  // behind the camera
     screen = {p.x, p.y};
     return OnScreen(screen, 2.0f);
 }
 
-Enemy* AutoPlayer::ChooseTarget(GameManager& gm, Vector2& screen) const {
-    Enemy* best = nullptr;
+const Object* AutoPlayer::ChooseTarget(GameManager& gm, Vector2& screen) const {
+    const Object* best = nullptr;
     float bestDistance = 0.0f;
     const Vector2 centre = Centre();
     for (const Ref<Enemy>& ref : gm.enemys) {
@@ -202,6 +213,27 @@ Enemy* AutoPlayer::ChooseTarget(GameManager& gm, Vector2& screen) const {
             bestDistance = d;
             screen = p;
         }
+    }
+    // An explosive with two enemies or more in its blast and no one to protect beats them all.
+    const Camera* cam = Camera::main();
+    for (const Ref<StaticObject>& ref : gm.staticObjs) {
+        const auto* x = dynamic_cast<const ExplosiveObject*>(ref.get());
+        if (!x || !x->IsLive() || !x->gameObject()->activeInHierarchy() || !cam) continue;
+        const Vector3 at = x->transform()->position();
+        int inBlast = 0;
+        bool spares = true;
+        for (const Ref<Actor>& a : gm.actors) {
+            if (!a || !a->IsLive() || !a->gameObject()->activeInHierarchy()) continue;
+            if (Vec3::Distance(a->transform()->position(), at) > x->damageRadius) continue;
+            if (a->IsNPC())
+                spares = false;
+            else
+                ++inBlast;
+        }
+        const Vector3 p = cam->WorldToScreenPoint(at + Vector3{0, 0.4f, 0});
+        if (!spares || inBlast < 2 || p.z <= 0.0f || !OnScreen({p.x, p.y}, 2.0f)) continue;
+        screen = {p.x, p.y};
+        return x;
     }
     return best;
 }
@@ -228,7 +260,7 @@ void AutoPlayer::Look() {
         noTargetFrames_ = 0;
         return;
     }
-    if (++noTargetFrames_ < 45 || turns_ >= 8) return;
+    if (++noTargetFrames_ < 45) return;
     noTargetFrames_ = 0;
     GameUIAnchor* anchor = Anchor();
     if (!anchor) return;
@@ -240,13 +272,14 @@ void AutoPlayer::Look() {
 
 void AutoPlayer::Play(GameManager& gm) {
     Vector2 screen;
-    Enemy* target = ChooseTarget(gm, screen);
+    const Object* target = ChooseTarget(gm, screen);
     if (!target) {
         target_ = nullptr;
         Look();
         return;
     }
     noTargetFrames_ = 0;
+    turns_ = 0;
     GameUIAnchor* anchor = Anchor();
     if (!aim_.down) {
         // Into the scope: a finger on the aim button, held; it is the finger that aims.

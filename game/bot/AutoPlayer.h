@@ -16,7 +16,8 @@
 
 namespace engine {
 class InputFeed;
-}
+class Object;
+}  // namespace engine
 class Enemy;
 class GameManager;
 
@@ -57,7 +58,8 @@ private:
     void Up(Finger& f);
     void LiftTaps();
     void Play(GameManager& gm);
-    Enemy* ChooseTarget(GameManager& gm, engine::Vector2& screen) const;
+    // An enemy, or an explosive worth a shot; its aim point on screen in `screen`.
+    const engine::Object* ChooseTarget(GameManager& gm, engine::Vector2& screen) const;
     bool TargetPoint(Enemy& e, engine::Vector2& screen) const;
     void Steer(engine::Vector2 error);
     void Look();
@@ -74,7 +76,7 @@ private:
     int waitFrames_ = 0;
     engine::Vector2 gain_{-1.0f, -1.0f};  // screen pixels the target moves per pixel of drag
     engine::Vector2 lastDrag_{0, 0}, lastTarget_{0, 0};
-    const Enemy* target_ = nullptr;
+    const engine::Object* target_ = nullptr;
     int onTargetFrames_ = 0, noTargetFrames_ = 0, turns_ = 0;
     double lastShotTime_ = -10.0;
     int shots_ = 0, hits_ = 0;

@@ -52,4 +52,19 @@ TEST(DemoScenario, FailuresEndWithTheirExitCodeAndOneLine) {
     }
 }
 
+TEST(DemoScenario, StatsEndTheRunWithOneLineOfFrameTimesAndMemory) {
+    const scenario::Run with = RunSniper("--headless --scene Demo --frames 30 --stats", /*dump=*/false);
+    ASSERT_EQ(with.exitCode, 0) << with.output;
+    const size_t at = with.output.find("stats: frames 30 | frame ms mean ");
+    ASSERT_NE(at, std::string::npos) << with.output;
+    const std::string line = with.output.substr(at, with.output.find('\n', at) - at);
+    for (const char* part : {"| logic ms mean ", "| render ms mean ", " p95 ", " p99 ", "| peak RSS "})
+        EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
+    EXPECT_EQ(with.output.find("stats, last 5 s"), std::string::npos) << "headless runs print only the last line";
+
+    const scenario::Run without = RunSniper("--headless --scene Demo --frames 30", /*dump=*/false);
+    ASSERT_EQ(without.exitCode, 0) << without.output;
+    EXPECT_EQ(without.output.find("stats:"), std::string::npos) << without.output;
+}
+
 }  // namespace

@@ -242,5 +242,19 @@ TEST_F(ApplicationTest, RunHooksStartBeforeTheFirstSceneAndStopLastFirstAfterThe
     EXPECT_TRUE(calls.empty()) << "removed hooks stay out of later runs";
 }
 
+TEST_F(ApplicationTest, AFrameHookHearsEachFrameWithItsLogicAndRenderingTimes) {
+    std::vector<std::pair<double, double>> frames;
+    const int id = Application::addRunHook({{}, {}, [&](double logic, double render) { frames.emplace_back(logic, render); }});
+    const int code = run({"--headless", "--scene", "Tiny", "--frames", "4", "--data-dir", path("data")});
+    Application::removeRunHook(id);
+    ASSERT_EQ(code, 0) << errors;
+    ASSERT_EQ(frames.size(), 4u);
+    for (const auto& [logic, render] : frames) {
+        EXPECT_GT(logic, 0.0);
+        EXPECT_GE(render, 0.0);
+        EXPECT_LT(logic + render, 10.0);
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

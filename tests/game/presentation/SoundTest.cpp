@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ContentError.h"
+#include "engine/scene/SceneFile.h"
 #include "game/presentation/GameSound.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,41 @@ TEST(ShippedGameSounds, EveryRecipeRendersAudibleAndTheMusicLoopsForHalfAMinute)
     double diff = 0;
     for (size_t i = 0; i < half; ++i) diff += std::abs(d[i] - d[i + half]);
     EXPECT_GT(diff / static_cast<double>(half), 0.01);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+using presentationtest::PresentationTest;
+
+using ContentNamesTest = PresentationTest;
+
+// A stage file naming a sound or an effect template that cannot be built is refused at load, and
+// the message names what is missing and where.
+TEST_F(ContentNamesTest, AMissingSoundOrEffectTemplateIsRefusedByName) {
+    struct Case {
+        const char* component;
+        const char* missing;
+    };
+    for (const Case c :
+         {Case{R"({"type": "AudioSource", "clip": "clip:no_such_sound"})", "no_such_sound"},
+          Case{R"({"type": "ParticlePooler", "pooledObject": "prefab:fx/no_such_effect"})", "no_such_effect"},
+          Case{R"({"type": "DirectManager", "projectilePrefab": "prefab:fx/no_bullet"})", "no_bullet"}}) {
+        SCOPED_TRACE(c.missing);
+        const std::string file =
+            std::string(R"({"objects": [{"id": 1, "name": "Presentation", "components": [)") + c.component +
+            "]}]}";
+        try {
+            (void)ReadObjectFile(file, "stage.scene.json");
+            ADD_FAILURE() << "loaded";
+        } catch (const ContentError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.missing), std::string::npos) << what;
+            EXPECT_NE(what.find("Presentation"), std::string::npos) << what;
+        }
+    }
 }
 
 }  // namespace

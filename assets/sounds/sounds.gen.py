@@ -125,10 +125,10 @@ SOUNDS = {
 # --- weapons --------------------------------------------------------------------------------------
 # name: (fire body Hz, fire length s, crack cut-off Hz, kind)
 WEAPONS = {
-    'svd': (150, 0.07, 3500, 'sniper'), 'm24': (130, 0.08, 3200, 'sniper'), 'awm': (110, 0.09, 3000, 'sniper'),
-    'm82': (85, 0.12, 2600, 'sniper'), 'ak47': (190, 0.04, 4200, 'rifle'), 'm4a1': (210, 0.035, 4800, 'rifle'),
-    'deagle': (170, 0.05, 3800, 'pistol'), 'glock17': (240, 0.03, 5200, 'pistol'),
-    'm134': (260, 0.025, 5500, 'minigun'), 'rpg7': (70, 0.25, 1200, 'rocket'),
+    'halvern': (150, 0.07, 3500, 'sniper'), 'corvane': (130, 0.08, 3200, 'sniper'), 'vessaro': (110, 0.09, 3000, 'sniper'),
+    'brakkon': (85, 0.12, 2600, 'sniper'), 'raskel': (190, 0.04, 4200, 'rifle'), 'tessit': (210, 0.035, 4800, 'rifle'),
+    'ombrel': (170, 0.05, 3800, 'pistol'), 'nimbet': (240, 0.03, 5200, 'pistol'),
+    'whirlan': (260, 0.025, 5500, 'minigun'), 'thundrel': (70, 0.25, 1200, 'rocket'),
 }
 for i, (name, (hz, length, cut, kind)) in enumerate(WEAPONS.items()):
     seed = 100 + i * 10

@@ -40,10 +40,10 @@ Scratch& Dir() {
 tovelKit::InventorySaveData Inventory() {
     tovelKit::InventorySaveData r;
     r.selectSkin = "FBI White";
-    r.selectWeapon = "SVD";
+    r.selectWeapon = "Halvern";
     r.selectDance = "Applause";
     r.skins = std::vector<std::optional<std::string>>{"FBI White", "Desert Camo", "SWAT Black"};
-    r.weapons = std::vector<std::optional<std::string>>{"SVD", "AK-47", "M24", "AWM"};
+    r.weapons = std::vector<std::optional<std::string>>{"Halvern", "Raskel", "Corvane", "Vessaro"};
     r.dances = std::vector<std::optional<std::string>>{"Applause", "Hip Hop"};
     return r;
 }
@@ -135,8 +135,8 @@ BENCHMARK(BM_CsvReadStageTable)->Unit(benchmark::kMicrosecond);
 void BM_CsvRead600Rows(benchmark::State& state) {
     std::string text = "Key,Stage,scene,ShootingType,TargetType,Image,WantedImage,StageWeapon,BonusWeapon\n";
     for (int i = 1; i <= 600; ++i)
-        text +=
-            std::to_string(i) + ",Stage_" + std::to_string(i) + ",City,0,Normal,\"img,a\",wanted,0,RPG-7\n";
+        text += std::to_string(i) + ",Stage_" + std::to_string(i) +
+                ",City,0,Normal,\"img,a\",wanted,0,Thundrel\n";
     for (auto _ : state) benchmark::DoNotOptimize(TovelFunc::CSVRead(text));
 }
 BENCHMARK(BM_CsvRead600Rows)->Unit(benchmark::kMillisecond);

@@ -113,7 +113,7 @@ void BM_MixBusiestMoment(benchmark::State& state) {
     MixerEngine mixer(kRate);
     AudioMixer levels(mixer);
     levels.SetFloat("BGMEQ", 0.3f);  // in the scope: the music filter works too
-    const AudioClipPtr music = Clip("music_stage"), fire = Clip("weapon_svd_fire"),
+    const AudioClipPtr music = Clip("music_stage"), fire = Clip("weapon_halvern_fire"),
                        boom = Clip("explosion_nodelay"), hit = Clip("body_hit"),
                        scream = Clip("male_screams");
     if (!music || !fire || !boom || !hit || !scream) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -45,6 +46,19 @@ void ResetOwned(tovelKit::StringList& list, tovelKit::NullableString& selection,
     selection = defaultItem;
     list.emplace();
     list->emplace_back(defaultItem);
+}
+
+// Weapons were renamed after saves holding the earlier names shipped; a save is read with the
+// current names so nothing owned or equipped is lost.
+constexpr std::pair<std::string_view, std::string_view> kRenamedWeapons[] = {
+    {"SVD", "Halvern"},  {"M24", "Corvane"}, {"AWM", "Vessaro"},         {"M82", "Brakkon"},
+    {"AK-47", "Raskel"}, {"M4A1", "Tessit"}, {"Desert Eagle", "Ombrel"}, {"Glock 17", "Nimbet"},
+};
+
+void RenameOld(tovelKit::NullableString& name) {
+    if (!name) return;
+    for (const auto& [before, now] : kRenamedWeapons)
+        if (*name == before) name = std::string(now);
 }
 
 void Add(tovelKit::StringList& list, const std::string& s) {
@@ -283,6 +297,9 @@ void LocalFile::InventorySaveDataLoad() {
     tovelKit::InventorySaveData& inv = inventorySaveData;
     RepairOwned(inv.skins, inv.selectSkin, kDefaultSkin);
     RepairOwned(inv.dances, inv.selectDance, kDefaultDance);
+    if (inv.weapons)
+        for (auto& name : *inv.weapons) RenameOld(name);
+    RenameOld(inv.selectWeapon);
     RepairOwned(inv.weapons, inv.selectWeapon, std::string(DefaultWeapon));
 }
 

@@ -23,7 +23,7 @@
 
 class LocalFile : public Singleton<LocalFile> {
 public:
-    static constexpr std::string_view DefaultWeapon = "SVD";
+    static constexpr std::string_view DefaultWeapon = "Halvern";
 
     // Not saved: stages advanced in this run, and an unlock item that reached its claim step.
     int currentStageCount = 0;

@@ -407,7 +407,7 @@ def loading():
              'matchWidthOrHeight': 0.5},
             {'type': 'FitPadResolution'},
             {'type': 'StartScene', 'slider': {'ref': slider, 'component': 'Slider'},
-             'cachingWeaponList': ['SVD', 'M24', 'AWM', 'M134'],
+             'cachingWeaponList': ['Halvern', 'Corvane', 'Vessaro', 'Whirlan'],
              'soundPrefabs': [],
              'preloadShaderVariantCollection': ['material:props/stone']}],
          'children': [

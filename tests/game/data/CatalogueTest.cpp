@@ -16,7 +16,7 @@
 namespace {
 
 const char* const kWeapons = R"({ "items": [
-  { "name": "SVD", "kind": "SniperData", "rateOfFire": 120 },
+  { "name": "Halvern", "kind": "SniperData", "rateOfFire": 120 },
   { "name": "Twin", "kind": "RifleData", "damage": 11 },
   { "name": "Gun", "kind": "MinigunData" },
   { "name": "Boom", "kind": "RocketLauncherData", "damageRadius": 6.5 } ] })";
@@ -26,7 +26,7 @@ const char* const kSkins = R"({ "items": [
 const char* const kDances =
     R"({ "items": [ { "name": "Applause", "kind": "DanceData", "danceAnimationName": "Applause" } ] })";
 const char* const kLists = R"({ "skinDatas": ["FBI White", "Twin"], "danceDatas": ["Applause"],
-  "weaponDatas": ["SVD", "Twin"], "stageWeaponDatas": ["Gun", "Boom"],
+  "weaponDatas": ["Halvern", "Twin"], "stageWeaponDatas": ["Gun", "Boom"],
   "portraitList": ["p0", "p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8"] })";
 
 TEST(CatalogueTest, NewWeaponHasItsDefaults) {
@@ -66,10 +66,10 @@ TEST(CatalogueTest, NewWeaponHasItsDefaults) {
 
 TEST(CatalogueTest, LookupsByAssetName) {
     const GameData data = GameData::FromJson(kWeapons, kSkins, kDances, kLists);
-    ASSERT_NE(data.GetWeapon("SVD"), nullptr);
-    EXPECT_EQ(data.GetWeapon("SVD")->Kind(), "SniperData");
-    EXPECT_FLOAT_EQ(data.GetWeapon("SVD")->ShotDelay(), 0.5f);  // 120 shots a minute
-    EXPECT_EQ(data.GetWeapon("Gun"), nullptr);                  // only a stage weapon
+    ASSERT_NE(data.GetWeapon("Halvern"), nullptr);
+    EXPECT_EQ(data.GetWeapon("Halvern")->Kind(), "SniperData");
+    EXPECT_FLOAT_EQ(data.GetWeapon("Halvern")->ShotDelay(), 0.5f);  // 120 shots a minute
+    EXPECT_EQ(data.GetWeapon("Gun"), nullptr);                      // only a stage weapon
     ASSERT_NE(data.GetStageWeapon("Gun"), nullptr);
     EXPECT_EQ(data.GetStageWeapon("Gun")->Kind(), "MinigunData");
     auto* boom = dynamic_cast<RocketLauncherData*>(data.GetStageWeapon("Boom"));
@@ -112,39 +112,40 @@ TEST_P(BrokenCatalogueTest, ErrorNamesFileItemAndField) {
 }
 
 std::string OneWeapon(const std::string& fields) {
-    return R"({ "items": [ { "name": "SVD", "kind": "SniperData")" + fields + " } ] }";
+    return R"({ "items": [ { "name": "Halvern", "kind": "SniperData")" + fields + " } ] }";
 }
-const std::string kSvdLists = R"({ "skinDatas": [], "danceDatas": [], "weaponDatas": ["SVD"],
+const std::string kHalvernLists = R"({ "skinDatas": [], "danceDatas": [], "weaponDatas": ["Halvern"],
   "stageWeaponDatas": [], "portraitList": [] })";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenCatalogueTest,
     ::testing::Values(
-        BrokenCase{"NotJson", "{ items: ", kSvdLists, "items/weapons.json"},
-        BrokenCase{"UnknownField", OneWeapon(R"(, "dammage": 3)"), kSvdLists, "SVD.dammage"},
-        BrokenCase{"WrongType", OneWeapon(R"(, "damage": "lots")"), kSvdLists, "SVD.damage"},
-        BrokenCase{"ZeroRate", OneWeapon(R"(, "rateOfFire": 0)"), kSvdLists, "more than 0"},
-        BrokenCase{"NoZoomStep", OneWeapon(R"(, "zoomFovList": [])"), kSvdLists, "at least one zoom step"},
-        BrokenCase{"ShortVector", OneWeapon(R"(, "boltDelay": [1, 2])"), kSvdLists, "SVD.boltDelay"},
-        BrokenCase{"UnknownKind", R"({ "items": [ { "name": "SVD", "kind": "Laser" } ] })", kSvdLists,
+        BrokenCase{"NotJson", "{ items: ", kHalvernLists, "items/weapons.json"},
+        BrokenCase{"UnknownField", OneWeapon(R"(, "dammage": 3)"), kHalvernLists, "Halvern.dammage"},
+        BrokenCase{"WrongType", OneWeapon(R"(, "damage": "lots")"), kHalvernLists, "Halvern.damage"},
+        BrokenCase{"ZeroRate", OneWeapon(R"(, "rateOfFire": 0)"), kHalvernLists, "more than 0"},
+        BrokenCase{"NoZoomStep", OneWeapon(R"(, "zoomFovList": [])"), kHalvernLists,
+                   "at least one zoom step"},
+        BrokenCase{"ShortVector", OneWeapon(R"(, "boltDelay": [1, 2])"), kHalvernLists, "Halvern.boltDelay"},
+        BrokenCase{"UnknownKind", R"({ "items": [ { "name": "Halvern", "kind": "Laser" } ] })", kHalvernLists,
                    "Laser"},
-        BrokenCase{"SkinInWeapons", R"({ "items": [ { "name": "SVD", "kind": "SkinData" } ] })", kSvdLists,
-                   "does not belong here"},
+        BrokenCase{"SkinInWeapons", R"({ "items": [ { "name": "Halvern", "kind": "SkinData" } ] })",
+                   kHalvernLists, "does not belong here"},
         BrokenCase{
             "NameTwice",
-            R"({ "items": [ { "name": "SVD", "kind": "SniperData" }, { "name": "SVD", "kind": "RifleData" } ] })",
-            kSvdLists, "used twice"},
+            R"({ "items": [ { "name": "Halvern", "kind": "SniperData" }, { "name": "Halvern", "kind": "RifleData" } ] })",
+            kHalvernLists, "used twice"},
         BrokenCase{"ListNamesNothing", OneWeapon(""),
                    R"({ "skinDatas": [], "danceDatas": [], "weaponDatas": ["AK"], "stageWeaponDatas": [],
                         "portraitList": [] })",
                    "no item named \"AK\""},
         BrokenCase{"ListMissing", OneWeapon(""), R"({ "skinDatas": [] })", "must be a list"},
-        BrokenCase{"NestedTwentyThousandDeep", std::string(20000, '[') + std::string(20000, ']'), kSvdLists,
-                   "items/weapons.json: line 1, column 257: nested deeper than 256 levels"},
-        BrokenCase{"NumberOverflow", OneWeapon(R"(, "damage": 1e400)"), kSvdLists,
-                   "items/weapons.json: line 1, column 63: number \"1e400\" is out of range"},
+        BrokenCase{"NestedTwentyThousandDeep", std::string(20000, '[') + std::string(20000, ']'),
+                   kHalvernLists, "items/weapons.json: line 1, column 257: nested deeper than 256 levels"},
+        BrokenCase{"NumberOverflow", OneWeapon(R"(, "damage": 1e400)"), kHalvernLists,
+                   "items/weapons.json: line 1, column 67: number \"1e400\" is out of range"},
         BrokenCase{"HugeWrongTypedValue", OneWeapon(R"(, "damage": ")" + std::string(1 << 20, 'x') + "\""),
-                   kSvdLists, "xxxx…"}),
+                   kHalvernLists, "xxxx…"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // --- locks ----------------------------------------------------------------------------------

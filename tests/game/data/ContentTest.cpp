@@ -12,6 +12,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,7 +51,7 @@ protected:
 TEST_F(ContentTest, CatalogueLoadsWithTheSaveDefaults) {
     const GameData data = GameData::Load();
     ASSERT_NE(data.GetSkin("FBI White"), nullptr);
-    ASSERT_NE(data.GetWeapon("SVD"), nullptr);
+    ASSERT_NE(data.GetWeapon("Halvern"), nullptr);
     ASSERT_NE(data.GetDance("Applause"), nullptr);
     EXPECT_EQ(data.portraitList.size(), 9u);
     std::set<std::string_view> kinds;
@@ -142,7 +144,7 @@ TEST_F(ContentTest, UnlockRowsNameCatalogueItemsOfTheirType) {
             EXPECT_TRUE(!cell.empty() && cell.find_first_not_of("0123456789") == std::string::npos) << column;
         }
     }
-    for (const char* name : {"SVD", "FBI White", "Applause"})
+    for (const char* name : {"Halvern", "FBI White", "Applause"})
         EXPECT_EQ(data.GetItem(name)->GetUnlockTableKey(table, static_cast<int>(table.Count()) + 1), -1)
             << name << " is owned from the start";
 }
@@ -156,7 +158,9 @@ TEST_F(ContentTest, LocalisationHasEveryLanguageAndKey) {
         const auto& r = records[i];
         EXPECT_TRUE(seen.insert(r[0]).second) << "key " << r[0] << " twice";
         ASSERT_EQ(r.size(), kLanguages.size() + 1) << r[0];
-        for (size_t c = 1; c < r.size(); ++c) EXPECT_FALSE(r[c].empty()) << r[0] << " " << kLanguages[c - 1];
+        for (size_t c = 1; c < r.size(); ++c)
+            EXPECT_NE(r[c].find_first_not_of(" \t"), std::string::npos)
+                << "key " << r[0] << " has no text in " << kLanguages[c - 1];
     }
     const std::set<std::string> keys = LocalisationKeys();
     for (const char* key : {"s_gameinfo_level", "s_gameinfo_failed", "s_gameinfo_game_level", "UNKNOWN"})
@@ -170,6 +174,27 @@ TEST_F(ContentTest, LocalisationHasEveryLanguageAndKey) {
     check(data.danceDatas);
     check(data.weaponDatas);
     check(data.stageWeaponDatas);
+}
+
+// Every key the code asks for by name is in the table: a literal passed to LocalisationSystem::Get
+// anywhere in the game's or the app's sources.
+TEST_F(ContentTest, KeysNamedInTheCodeResolve) {
+    const std::set<std::string> keys = LocalisationKeys();
+    const fs::path root = fs::path(SNIPER_ASSETS_DIR).parent_path();
+    const std::regex call(R"re(LocalisationSystem::Get\(\s*"([^"]+)")re");
+    size_t found = 0;
+    for (const char* folder : {"game", "app"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+            const auto ext = entry.path().extension();
+            if (ext != ".cpp" && ext != ".h") continue;
+            std::ifstream in(entry.path());
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (std::sregex_iterator m(text.begin(), text.end(), call), end; m != end; ++m, ++found)
+                EXPECT_TRUE(keys.count((*m)[1].str()))
+                    << entry.path().string() << " asks for key " << (*m)[1] << ", which the table lacks";
+        }
+    }
+    EXPECT_GT(found, 0u) << "no key found in the sources: the pattern no longer matches the calls";
 }
 
 // Every TextLocaliserUI key authored in a scene or prefab is in the table.

@@ -36,7 +36,7 @@ void WritePlayedSaves(const std::filesystem::path& dir) {
     tovelKit::InventorySaveData inventory;
     inventory.selectSkin = std::string("Desert Camo");
     inventory.skins = tovelKit::StringList{{std::string("FBI White"), std::string("Desert Camo")}};
-    inventory.weapons = tovelKit::StringList{{std::string("SVD")}};
+    inventory.weapons = tovelKit::StringList{{std::string("Halvern")}};
     inventory.dances = tovelKit::StringList{{std::string("Applause")}};
     tovelKit::UnlockItemSaveDatas unlock;
     unlock.currentKey = 3;

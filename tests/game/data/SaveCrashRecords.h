@@ -18,10 +18,10 @@ inline void Fill(LocalFile& local, std::int32_t n) {
     std::vector<tovelKit::NullableString> skins{"FBI White"};
     for (int i = 0; i < n % 7; ++i) skins.emplace_back(fmt::format("skin{}-{}", n, i));
     local.inventorySaveData = {fmt::format("skin{}", n),
-                               "SVD",
+                               "Halvern",
                                "Applause",
                                skins,
-                               std::vector<tovelKit::NullableString>{"SVD"},
+                               std::vector<tovelKit::NullableString>{"Halvern"},
                                std::vector<tovelKit::NullableString>(n % 5, fmt::format("d{}", n))};
     std::vector<std::int32_t> keys;
     for (int i = 0; i < n % 5; ++i) keys.push_back(n + i);

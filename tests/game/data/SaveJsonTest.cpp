@@ -24,8 +24,8 @@ TEST_F(SaveJsonTest, DumpListsTheMembersInFieldOrderWithNullsKept) {
     auto fresh = SaveJson::DumpFile(file);
     ASSERT_TRUE(fresh.ok()) << fresh.error().message;
     EXPECT_EQ(fresh->dump(), R"({"class":"tovelKit.InventorySaveData","fields":{"selectSkin":"FBI White",)"
-                             R"("selectWeapon":"SVD","selectDance":"Applause","skins":["FBI White"],)"
-                             R"("weapons":["SVD"],"dances":["Applause"]}})");
+                             R"("selectWeapon":"Halvern","selectDance":"Applause","skins":["FBI White"],)"
+                             R"("weapons":["Halvern"],"dances":["Applause"]}})");
 
     ASSERT_TRUE(TovelFunc::BinarySerialize(
                     tovelKit::InventorySaveData{std::nullopt, "", "D",

@@ -59,7 +59,7 @@ TEST_F(LocalFileTest, FirstLaunchWritesTheFourMainFilesWithTheirDefaults) {
     EXPECT_EQ(local().StageSaveData, (StageSaveDatas{1, 1}));
     EXPECT_EQ(local().UnlockItemSaveData, (UnlockItemSaveDatas{1, 0, std::vector<std::int32_t>{}}));
     EXPECT_EQ(local().inventorySaveData,
-              (InventorySaveData{"FBI White", "SVD", "Applause", Names{"FBI White"}, Names{"SVD"},
+              (InventorySaveData{"FBI White", "Halvern", "Applause", Names{"FBI White"}, Names{"Halvern"},
                                  Names{"Applause"}}));
     EXPECT_EQ(local().currentStageCount, 0);
     EXPECT_FALSE(local().newItem);
@@ -126,18 +126,20 @@ TEST_F(LocalFileTest, InventoryLoadRepairsListsAndSelectionsWithoutSaving) {
     };
     const Case cases[] = {
         {"a skin list without the default skin and no weapon selected",
-         {"Ghost", std::nullopt, "Applause", Names{"Ghost"}, Names{"SVD", "AWM"}, Names{"Applause"}},
-         {"Ghost", "SVD", "Applause", Names{"Ghost", "FBI White"}, Names{"SVD", "AWM"}, Names{"Applause"}}},
+         {"Ghost", std::nullopt, "Applause", Names{"Ghost"}, Names{"Halvern", "Vessaro"}, Names{"Applause"}},
+         {"Ghost", "Halvern", "Applause", Names{"Ghost", "FBI White"}, Names{"Halvern", "Vessaro"},
+          Names{"Applause"}}},
         {"a weapon owned twice",
-         {"FBI White", "SVD", "Applause", Names{"FBI White"}, Names{"SVD", "AWM", "SVD", "AWM"},
-          Names{"Applause", "Applause"}},
-         {"FBI White", "SVD", "Applause", Names{"FBI White"}, Names{"SVD", "AWM"}, Names{"Applause"}}},
+         {"FBI White", "Halvern", "Applause", Names{"FBI White"},
+          Names{"Halvern", "Vessaro", "Halvern", "Vessaro"}, Names{"Applause", "Applause"}},
+         {"FBI White", "Halvern", "Applause", Names{"FBI White"}, Names{"Halvern", "Vessaro"},
+          Names{"Applause"}}},
         {"no lists and no selections",
          {},
-         {"FBI White", "SVD", "Applause", Names{"FBI White"}, Names{"SVD"}, Names{"Applause"}}},
+         {"FBI White", "Halvern", "Applause", Names{"FBI White"}, Names{"Halvern"}, Names{"Applause"}}},
         {"empty selections are kept, default items owned at the end",
          {"", "", "", Names{"Ghost"}, Names{}, Names{"Salsa"}},
-         {"", "", "", Names{"Ghost", "FBI White"}, Names{"SVD"}, Names{"Salsa", "Applause"}}},
+         {"", "", "", Names{"Ghost", "FBI White"}, Names{"Halvern"}, Names{"Salsa", "Applause"}}},
     };
     for (const Case& c : cases) {
         LocalFile::ResetForTests();
@@ -148,6 +150,40 @@ TEST_F(LocalFileTest, InventoryLoadRepairsListsAndSelectionsWithoutSaving) {
         EXPECT_EQ(local().inventorySaveData, c.loaded) << c.what;
         EXPECT_EQ(ReadBytes(path("/InventorySaveDatas.data")), before) << c.what << ": not saved";
     }
+}
+
+TEST_F(LocalFileTest, ASaveNamingRenamedWeaponsLoadsThemUnderTheirNewNames) {
+    struct Case {
+        const char* what;
+        InventorySaveData stored;
+        InventorySaveData loaded;
+    };
+    const Case cases[] = {
+        {"old names owned and one equipped",
+         {"FBI White", "Glock 17", "Applause", Names{"FBI White"}, Names{"SVD", "M24", "Glock 17"},
+          Names{"Applause"}},
+         {"FBI White", "Nimbet", "Applause", Names{"FBI White"}, Names{"Halvern", "Corvane", "Nimbet"},
+          Names{"Applause"}}},
+        {"an old name beside its new one, unknown names untouched",
+         {"FBI White", "M24", "Applause", Names{"FBI White"},
+          Names{"Corvane", "M24", "Laser", "Desert Eagle"}, Names{"Applause"}},
+         {"FBI White", "Corvane", "Applause", Names{"FBI White"},
+          Names{"Corvane", "Laser", "Ombrel", "Halvern"}, Names{"Applause"}}},
+    };
+    for (const Case& c : cases) {
+        LocalFile::ResetForTests();
+        engine::World::instance().reset();
+        ASSERT_TRUE(TovelFunc::BinarySerialize(c.stored, path("/InventorySaveDatas.data")).ok());
+        local().InventorySaveDataLoad();
+        EXPECT_EQ(local().inventorySaveData, c.loaded) << c.what;
+        EXPECT_TRUE(local().HaveWeapon(*c.loaded.selectWeapon) && local().UseWeapon(*c.loaded.selectWeapon))
+            << c.what;
+        local().InventorySaveDataSave();
+        EXPECT_EQ(ReadRecord<InventorySaveData>(path("/InventorySaveDatas.data")), c.loaded)
+            << c.what << ": the new names are what is written back";
+    }
+    EXPECT_TRUE(local().HaveWeapon("Ombrel"));
+    EXPECT_FALSE(local().HaveWeapon("Desert Eagle"));
 }
 
 TEST_F(LocalFileTest, AMissingUnlockListLoadsAsAnEmptyOne) {
@@ -163,27 +199,27 @@ TEST_F(LocalFileTest, OwnSelectAndAdd) {
     const Bytes saved = ReadBytes(path("/InventorySaveDatas.data"));
     LocalFile& f = local();
 
-    f.AddWeapon("SVD");
-    EXPECT_EQ(f.inventorySaveData.weapons, Names{"SVD"}) << "an owned weapon is not added twice";
-    f.AddWeapon("AWM");
+    f.AddWeapon("Halvern");
+    EXPECT_EQ(f.inventorySaveData.weapons, Names{"Halvern"}) << "an owned weapon is not added twice";
+    f.AddWeapon("Vessaro");
     f.AddSkin("Ghost");
     f.AddDance("Salsa");
-    EXPECT_EQ(f.inventorySaveData.weapons, (Names{"SVD", "AWM"}));
+    EXPECT_EQ(f.inventorySaveData.weapons, (Names{"Halvern", "Vessaro"}));
     EXPECT_EQ(ReadBytes(path("/InventorySaveDatas.data")), saved) << "adding never saves";
 
-    for (const char* owned : {"FBI White", "Ghost", "SVD", "AWM", "Applause", "Salsa"}) {
+    for (const char* owned : {"FBI White", "Ghost", "Halvern", "Vessaro", "Applause", "Salsa"}) {
         EXPECT_TRUE(f.HaveItem(owned)) << owned;
     }
-    EXPECT_FALSE(f.HaveItem("M24"));
+    EXPECT_FALSE(f.HaveItem("Corvane"));
     EXPECT_TRUE(f.HaveSkin("Ghost"));
-    EXPECT_FALSE(f.HaveSkin("AWM")) << "one list only";
-    EXPECT_TRUE(f.HaveWeapon("AWM"));
-    EXPECT_FALSE(f.HaveDance("AWM"));
+    EXPECT_FALSE(f.HaveSkin("Vessaro")) << "one list only";
+    EXPECT_TRUE(f.HaveWeapon("Vessaro"));
+    EXPECT_FALSE(f.HaveDance("Vessaro"));
 
-    for (const char* selected : {"FBI White", "SVD", "Applause"}) EXPECT_TRUE(f.UseItem(selected));
-    EXPECT_FALSE(f.UseItem("AWM"));
+    for (const char* selected : {"FBI White", "Halvern", "Applause"}) EXPECT_TRUE(f.UseItem(selected));
+    EXPECT_FALSE(f.UseItem("Vessaro"));
     EXPECT_TRUE(f.UseSkin("FBI White"));
-    EXPECT_FALSE(f.UseSkin("SVD"));
+    EXPECT_FALSE(f.UseSkin("Halvern"));
 }
 
 TEST_F(LocalFileTest, MissingListsAndSelectionsAreFilledWhenAsked) {
@@ -192,13 +228,13 @@ TEST_F(LocalFileTest, MissingListsAndSelectionsAreFilledWhenAsked) {
     EXPECT_FALSE(f.inventorySaveData.skins.has_value()) << "the skin form creates nothing";
     EXPECT_FALSE(f.HaveDance("Applause"));
     EXPECT_EQ(f.inventorySaveData.dances, Names{});
-    EXPECT_FALSE(f.HaveWeapon("SVD"));
+    EXPECT_FALSE(f.HaveWeapon("Halvern"));
     EXPECT_EQ(f.inventorySaveData.weapons, Names{});
 
     EXPECT_FALSE(f.UseSkin("FBI White"));
     EXPECT_TRUE(f.UseDance("Applause"));
-    EXPECT_TRUE(f.UseWeapon("SVD"));
-    EXPECT_FALSE(f.HaveItem("SVD"));
+    EXPECT_TRUE(f.UseWeapon("Halvern"));
+    EXPECT_FALSE(f.HaveItem("Halvern"));
     f.AddSkin("Ghost");
     EXPECT_EQ(f.inventorySaveData.skins, Names{"Ghost"});
 }
@@ -225,9 +261,9 @@ TEST_F(LocalFileTest, ASaveAfterTheFileVanishedWritesTheDefaultsAndLosesTheChang
     EXPECT_EQ(ReadRecord<StageSaveDatas>(path("/StageSaveDatas.data")), (StageSaveDatas{9, 4}));
 
     std::filesystem::remove(path("/InventorySaveDatas.data"));
-    local().AddWeapon("AWM");
+    local().AddWeapon("Vessaro");
     local().InventorySaveDataSave();
-    EXPECT_EQ(ReadRecord<InventorySaveData>(path("/InventorySaveDatas.data")).weapons, Names{"SVD"});
+    EXPECT_EQ(ReadRecord<InventorySaveData>(path("/InventorySaveDatas.data")).weapons, Names{"Halvern"});
 
     std::filesystem::remove(path("/UnlockItemSaveDatas.data"));
     local().UnlockItemSaveData.currentKey = 6;

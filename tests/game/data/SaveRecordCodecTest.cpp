@@ -53,10 +53,10 @@ TEST(SaveRecordLayout, FirstLaunchRecordsAreWrittenByteForByte) {
     EXPECT_EQ(Hex(Encode(options)), Hex(savetest::FreshOptionsFile("Korean")));
 
     InventorySaveData inventory{"FBI White",
-                                "SVD",
+                                "Halvern",
                                 "Applause",
                                 std::vector<NullableString>{"FBI White"},
-                                std::vector<NullableString>{"SVD"},
+                                std::vector<NullableString>{"Halvern"},
                                 std::vector<NullableString>{"Applause"}};
     EXPECT_EQ(Hex(Encode(inventory)), Hex(savetest::FreshInventoryFile()));
 

@@ -140,7 +140,7 @@ inline Bytes FreshInventoryFile() {
     }
     for (std::uint8_t t : {1, 1, 1, 3, 3, 3}) s.u8(t);
     s.str(kStringList).str(kStringList).str(kStringList).i32(2);
-    s.stringObject(3, "FBI White").stringObject(4, "SVD").stringObject(5, "Applause");
+    s.stringObject(3, "FBI White").stringObject(4, "Halvern").stringObject(5, "Applause");
     s.reference(6).reference(7).reference(8);
     s.u8(0x04).i32(6).str(kStringList).i32(3).str("_items").str("_size").str("_version");
     s.u8(6).u8(0).u8(0).u8(8).u8(8);
@@ -148,7 +148,7 @@ inline Bytes FreshInventoryFile() {
     s.u8(0x01).i32(7).i32(6).reference(10).i32(1).i32(0);
     s.u8(0x01).i32(8).i32(6).reference(11).i32(1).i32(0);
     s.u8(0x11).i32(9).i32(1).stringObject(12, "FBI White");
-    s.u8(0x11).i32(10).i32(1).stringObject(13, "SVD");
+    s.u8(0x11).i32(10).i32(1).stringObject(13, "Halvern");
     s.u8(0x11).i32(11).i32(1).stringObject(14, "Applause");
     s.u8(0x0B);
     return s.bytes();

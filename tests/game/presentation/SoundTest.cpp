@@ -82,7 +82,7 @@ TEST_F(SoundTest, AStateBehaviourPlaysItsClipWhenTheStateIsEnteredAndAnUnknownOn
       "layers": [ { "name": "Base Layer", "default": "Idle", "states": [
         { "name": "Idle", "clip": "Idle" },
         { "name": "Reload", "clip": "Reload",
-          "behaviours": [ { "type": "PlaySoundScript", "soundClip": "weapon_svd_reload" } ] } ] } ] })";
+          "behaviours": [ { "type": "PlaySoundScript", "soundClip": "weapon_halvern_reload" } ] } ] } ] })";
     std::string error;
     auto controller = RuntimeAnimatorController::Parse(file, "test", "test.controller.json");
     ASSERT_TRUE(controller);
@@ -96,7 +96,7 @@ TEST_F(SoundTest, AStateBehaviourPlaysItsClipWhenTheStateIsEnteredAndAnUnknownOn
     frame();
     EXPECT_TRUE(source->isPlaying());
     ASSERT_TRUE(source->clip());
-    EXPECT_EQ(source->clip()->name(), "weapon_svd_reload");
+    EXPECT_EQ(source->clip()->name(), "weapon_halvern_reload");
     source->Stop();
     frames(5);
     EXPECT_FALSE(source->isPlaying()) << "entered once, played once";
@@ -140,15 +140,15 @@ TEST(ShippedGameSounds, EveryRecipeRendersAudibleAndTheMusicLoopsForHalfAMinute)
                              "roulette_hit",
                              "fever_start",
                              "fever_loop",
-                             "weapon_svd_fire",
-                             "weapon_m82_fire",
-                             "weapon_rpg7_fire",
-                             "weapon_m134_fire",
-                             "weapon_awm_bolt",
-                             "weapon_ak47_reload",
-                             "weapon_m24_aimin",
-                             "weapon_glock17_zoomin",
-                             "weapon_deagle_zoomout"}) {
+                             "weapon_halvern_fire",
+                             "weapon_brakkon_fire",
+                             "weapon_thundrel_fire",
+                             "weapon_whirlan_fire",
+                             "weapon_vessaro_bolt",
+                             "weapon_raskel_reload",
+                             "weapon_corvane_aimin",
+                             "weapon_nimbet_zoomin",
+                             "weapon_ombrel_zoomout"}) {
         SCOPED_TRACE(name);
         std::string error;
         AudioClipPtr clip = AudioClip::Find(name, error);

@@ -1,10 +1,10 @@
 // The crowd workload: N animated characters walking to targets, each with 11 hit shapes, one
 // all-hits ray per frame and a sphere cast every tenth, ten tweens and one physics step. Every
-// number comes from the workload file (crowd_spec.json beside this source by default). Each N runs
+// number comes from the workload file (crowd_workload.json beside this source by default). Each N runs
 // in its own process, so the peak resident memory it prints is that N's own.
 //
 //   crowd_bench [--pin[=CPU]] [--n 0,50,200,1000] [--frames 1200] [--warmup 120]
-//               [--layout compound|bodies|static] [--spec FILE]
+//               [--layout compound|bodies|static] [--workload FILE]
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
@@ -53,7 +53,7 @@ namespace fs = std::filesystem;
 enum class Layout { Compound, Bodies, Static };
 
 struct Options {
-    std::string spec = CROWD_SPEC_FILE;
+    std::string workload = CROWD_WORKLOAD_FILE;
     std::vector<int> counts{0, 50, 200, 1000};
     int frames = 1200;
     int warmup = 120;
@@ -64,7 +64,7 @@ struct Options {
 [[noreturn]] void Usage(const std::string& problem) {
     std::fprintf(stderr,
                  "crowd_bench: %s\nusage: crowd_bench [--pin[=CPU]] [--n 0,50,200,1000] [--frames 1200] "
-                 "[--warmup 120] [--layout compound|bodies|static] [--spec FILE]\n",
+                 "[--warmup 120] [--layout compound|bodies|static] [--workload FILE]\n",
                  problem.c_str());
     std::exit(2);
 }
@@ -95,8 +95,8 @@ Options ParseOptions(int argc, char** argv) {
             o.frames = ParseCount(value("--frames"), "--frames", 1);
         else if (a == "--warmup")
             o.warmup = ParseCount(value("--warmup"), "--warmup", 0);
-        else if (a == "--spec")
-            o.spec = value("--spec");
+        else if (a == "--workload")
+            o.workload = value("--workload");
         else if (a == "--n") {
             o.counts.clear();
             std::stringstream list(value("--n"));
@@ -123,13 +123,13 @@ Options ParseOptions(int argc, char** argv) {
 Vector3 Vec(const Json& v) { return {v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>()}; }
 
 // The two clips and their controller as content files in a scratch folder, read the usual way.
-fs::path WriteContent(const Json& spec) {
+fs::path WriteContent(const Json& workload) {
     std::string tmpl = (fs::temp_directory_path() / "crowd_bench_XXXXXX").string();
     if (!mkdtemp(tmpl.data()))
         throw std::runtime_error("cannot make a scratch folder in " + fs::temp_directory_path().string());
     fs::path root = tmpl;
     fs::create_directories(root / "anim");
-    const Json& clips = spec.at("clips");
+    const Json& clips = workload.at("clips");
     for (const auto& [name, clip] : clips.items()) {
         int keys = clip.at("keys").get<int>();
         float length = clip.at("length").get<float>();
@@ -167,7 +167,7 @@ struct Character {
 };
 
 // One character: the bone chain, the hit shapes on their bones and, by layout, its bodies.
-Character Build(const Json& spec, Layout layout, float x, float z) {
+Character Build(const Json& workload, Layout layout, float x, float z) {
     GameObject* root = GameObject::Create("character");
     root->transform()->setLocalPosition({x, 0, z});
     std::vector<std::pair<std::string, Transform*>> bones;
@@ -176,7 +176,7 @@ Character Build(const Json& spec, Layout layout, float x, float z) {
             if (n == name) return t;
         return nullptr;
     };
-    for (const Json& b : spec.at("bones")) {
+    for (const Json& b : workload.at("bones")) {
         std::string name = b.at(0).get<std::string>(), parent = b.at(1).get<std::string>();
         GameObject* g = GameObject::Create(name);
         Transform* p = parent.empty() ? root->transform() : find(parent);
@@ -188,7 +188,7 @@ Character Build(const Json& spec, Layout layout, float x, float z) {
         bones.emplace_back(name, g->transform());
     }
     if (layout == Layout::Compound) root->AddComponent<Rigidbody>()->setIsKinematic(true);
-    for (const Json& h : spec.at("hitboxes")) {
+    for (const Json& h : workload.at("hitboxes")) {
         Transform* bone = find(h.at("bone").get<std::string>());
         if (!bone)
             throw std::runtime_error("hitbox on unknown bone '" + h.at("bone").get<std::string>() + "'");
@@ -240,7 +240,7 @@ void MeanAndMedian(std::vector<double>& v, double& mean, double& median) {
     median = v.size() % 2 ? v[mid] : 0.5 * (v[mid - 1] + v[mid]);
 }
 
-Result Run(const Json& spec, const Options& o, int n) {
+Result Run(const Json& workload, const Options& o, int n) {
     World::instance().reset();
     Time::reset();
     Time::setFixedDeltaTime(1.0f / 60.0f);
@@ -252,7 +252,7 @@ Result Run(const Json& spec, const Options& o, int n) {
     ground->transform()->setPosition({0, -0.5f, 0});
     ground->AddComponent<BoxCollider>()->setSize({200, 1, 200});
 
-    const Json& crowd = spec.at("crowd");
+    const Json& crowd = workload.at("crowd");
     const float spacing = crowd.at("grid_spacing").get<float>();
     const float speed = crowd.at("speed").get<float>();
     const float maxTurn = crowd.at("max_turn_deg_per_s").get<float>() * std::numbers::pi_v<float> / 180.0f;
@@ -263,7 +263,7 @@ Result Run(const Json& spec, const Options& o, int n) {
     for (int i = 0; i < n; ++i) {
         float x = (static_cast<float>(i % cols) - static_cast<float>(cols - 1) / 2) * spacing;
         float z = (static_cast<float>(i / cols) - static_cast<float>(rows - 1) / 2) * spacing;
-        people.push_back(Build(spec, o.layout, x, z));
+        people.push_back(Build(workload, o.layout, x, z));
     }
 
     std::vector<float> values(10, 0.0f);
@@ -372,20 +372,20 @@ void Pin(int cpu) {
 
 int main(int argc, char** argv) {
     Options o = ParseOptions(argc, argv);
-    Json spec;
+    Json workload;
     try {
-        std::ifstream in(o.spec);
-        if (!in) Usage("cannot read the workload file " + o.spec);
-        spec = Json::parse(in);
+        std::ifstream in(o.workload);
+        if (!in) Usage("cannot read the workload file " + o.workload);
+        workload = Json::parse(in);
     } catch (const Json::exception& e) {
-        Usage("the workload file " + o.spec + " is not valid JSON: " + e.what());
+        Usage("the workload file " + o.workload + " is not valid JSON: " + e.what());
     }
     if (o.pin != -2) Pin(o.pin);
     fs::path content;
     try {
-        content = WriteContent(spec);
+        content = WriteContent(workload);
     } catch (const std::exception& e) {
-        Usage(std::string("the workload file ") + o.spec + " is incomplete: " + e.what());
+        Usage(std::string("the workload file ") + o.workload + " is incomplete: " + e.what());
     }
     Resources::setRoot(content);
     const char* layouts[] = {"compound", "bodies", "static"};
@@ -401,7 +401,7 @@ int main(int argc, char** argv) {
         if (child < 0) Usage("cannot start a process for N = " + std::to_string(n));
         if (child == 0) {
             try {
-                Result r = Run(spec, o, n);
+                Result r = Run(workload, o, n);
                 std::printf("%6d %10.3f %10.3f %10.3f %10.3f %10.3f %8d %10.3f %10.1f\n", n, r.mean, r.median,
                             r.cpuMean, r.cpuMedian, r.hitsPerFrame, r.maxHits, r.sphereFraction,
                             static_cast<double>(r.peakKb) / 1024.0);

@@ -99,7 +99,7 @@ TEST(InputScriptTest, BadScriptsAreRefusedNamingTheFileThePlaceAndTheProblem) {
          "events[0].key: \"hyperspace\" is not a key name"},
         {R"({"events": [{"frame": 0, "type": "key", "key": "\u00e9", "action": "press"}]})",
          "events[0].key: \"\u00e9\" is not a key name"},
-        {std::string("{\"events\": []}\0{\"events\": 5}", 30),
+        {std::string("{\"events\": []}\0{\"events\": 5}", 28),
          "in.json: line 1, column 15: holds a NUL byte"},
         {"{\"events\": [{\"frame\": 1e400, \"type\": \"tap\", \"x\": 1, \"y\": 2}]}",
          "in.json: line 1, column 23: number \"1e400\" is out of range"},

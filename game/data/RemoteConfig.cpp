@@ -169,7 +169,16 @@ void RemoteConfig::RequestConfigUrl(bool isTest) {
         engine::Log::Error("RemoteConfig: the configuration request failed: " + why + "; the defaults stay");
     };
     const std::string url = ConfigUrl(isTest);
-    if (url.empty()) return fail("no configuration host is set (settings \"configHost\")");
+    if (url.empty()) {
+        // An unset host is how the shipped settings come: nothing to fetch, not a failure.
+        {
+            std::lock_guard lock(_syncobj);
+            isDownloadComplete = true;
+        }
+        engine::Log::Message(
+            "RemoteConfig: no configuration host is set (settings \"configHost\"); the defaults stay");
+        return;
+    }
     if (!IsAllowedUrl(url))
         return fail("refused address " + Quoted(url) + " (https, or http to this machine only)");
     engine::HttpRequest request;

@@ -93,7 +93,7 @@ MARKS = {
   <rect x="18" y="42" width="60" height="46" rx="10" fill="#ffb300" stroke="#5d4037" stroke-width="4"/>'''),
     'button': svg(96, 96, '  <rect x="4" y="4" width="88" height="88" rx="30" fill="#ffffff"/>', '36 36 36 36'),
     'frame': svg(96, 96, '  <rect x="6" y="6" width="84" height="84" rx="20" fill="none" stroke="#ffffff" stroke-width="10"/>', '30 30 30 30'),
-    'special': svg(240, 300, '''  <rect x="6" y="6" width="228" height="288" rx="20" fill="#4a148c" stroke="#ffd54f" stroke-width="8"/>
+    'poster_none': svg(240, 300, '''  <rect x="6" y="6" width="228" height="288" rx="20" fill="#4a148c" stroke="#ffd54f" stroke-width="8"/>
   <polygon points="120,60 140,120 204,120 152,158 172,220 120,182 68,220 88,158 36,120 100,120" fill="#ffd54f"/>'''),
     'arrow': svg(96, 96, '  <polygon points="48,92 16,20 80,20" fill="#e53935" stroke="#ffffff" stroke-width="6"/>'),
     'wheel': svg(512, 512, '\n'.join(
@@ -367,7 +367,7 @@ def scene_syncer():
         'children': [node('Curtain', rt(**STRETCH), [image(None, (0.1, 0.07, 0.05, 1), raycast=True)], [
             node('WantedBack', rt(pos=(0, 180), size=(620, 760)), [image('ui/panel', (0.45, 0.3, 0.2, 1))], oid=i['back']),
             node('Poster', rt(pos=(0, 180), size=(540, 675)), [image(None)], oid=i['poster']),
-            node('Special', rt(pos=(0, 180), size=(540, 675)), [image('screens/special')], oid=i['special'], active=False),
+            node('Special', rt(pos=(0, 180), size=(540, 675)), [image('screens/poster_none')], oid=i['special'], active=False),
             label('Wanted', 'WANTED', pos=(0, -330), size=(900, 160), font=120, color=(1, 0.84, 0.3, 1)),
             node('Message', rt(**STRETCH), [image(None, (0.05, 0.05, 0.08, 0.96), raycast=True)], [
                 label('Text', '', pos=(0, 200), size=(960, 400), font=56, oid=i['msgtext']),

@@ -33,11 +33,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     void SaveRow(int row) {
-        const std::string save = (dir / "StageSaveDatas.data").string();
-        const std::string write =
-            std::string("echo '{\"class\":\"tovelKit.StageSaveDatas\",\"fields\":{\"rankStage\":") +
-            std::to_string(row) + ",\"sceneStage\":" + std::to_string(row) + "}}' | '" + SAVETOOL +
-            "' write '" + save + "'";
+        const std::string write = scenario::SaveStageRowCommand(dir, row);
         ASSERT_EQ(std::system(write.c_str()), 0) << write;
     }
 

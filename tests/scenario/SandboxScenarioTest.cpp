@@ -41,11 +41,7 @@ protected:
 
     // A saved game at table row `row`, so the Sandbox plays that row's stage.
     void SaveRow(int row) {
-        const std::string save = (dir / "StageSaveDatas.data").string();
-        const std::string write =
-            std::string("echo '{\"class\":\"tovelKit.StageSaveDatas\",\"fields\":{\"rankStage\":") +
-            std::to_string(row) + ",\"sceneStage\":" + std::to_string(row) + "}}' | '" + SAVETOOL +
-            "' write '" + save + "'";
+        const std::string write = scenario::SaveStageRowCommand(dir, row);
         ASSERT_EQ(std::system(write.c_str()), 0) << write;
     }
 

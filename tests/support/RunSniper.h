@@ -19,6 +19,15 @@ struct Run {
     nlohmann::json dump;
 };
 
+#ifdef SAVETOOL
+// The shell command that saves a game at stage-table row `row` into `dataDir`, through savetool.
+inline std::string SaveStageRowCommand(const std::filesystem::path& dataDir, int row) {
+    return std::string("echo '{\"class\":\"tovelKit.StageSaveDatas\",\"fields\":{\"rankStage\":") +
+           std::to_string(row) + ",\"sceneStage\":" + std::to_string(row) + "}}' | '" + SAVETOOL +
+           "' write '" + (dataDir / "StageSaveDatas.data").string() + "'";
+}
+#endif
+
 inline Run RunSniper(const std::string& args, bool dump = true) {
     const std::filesystem::path dumpFile =
         std::filesystem::temp_directory_path() / ("sniper-dump-" + std::to_string(::getpid()) + ".json");

@@ -114,6 +114,21 @@ def indicator():
                   [ui('Dot', rt(size=(40, 40)), [image('hud/dot')]), pointer], active=False))
 
 
+# Rises above a hostage's head once play begins; the word is the particle texture, one per language.
+HELP_SPRITES = {'English': 'hud/help_en', 'Korean': 'hud/help_ko', 'Japanese': 'hud/help',
+                'ChineseSimplified': 'hud/help', 'Spanish': 'hud/help', 'Portuguese': 'hud/help',
+                'Russian': 'hud/help', 'Arabic': 'hud/help'}
+
+
+def head_message():
+    _id[0] = 0
+    return doc(ui('HeadMessage', rt(size=(10, 10)), [
+        {'type': 'UIParticleSystem', 'rateOverTime': 1.2, 'startLifetime': [1.6, 1.6], 'startSpeed': [70, 90],
+         'startSize': [150, 150], 'direction': 90, 'spread': 20, 'endSize': 1.3, 'endColor': [1, 1, 1, 0],
+         'maxParticles': 4, 'mainTexture': 'sprite:hud/help_en'},
+        {'type': 'ParticleMaterialTextureLocaliserUI', 'datas': HELP_SPRITES}]))
+
+
 def marker():
     _id[0] = 0
     return doc(ui('AimMarker', rt(size=(140, 140)), [image('ui/crosshair', (1, 0.25, 0.2, 1))]))
@@ -228,5 +243,6 @@ if __name__ == '__main__':
     write('coin_burst', coins())
     write('indicator', indicator())
     write('aim_marker', marker())
+    write('head_message', head_message())
     write('hud', hud())
     print('written')

@@ -23,33 +23,9 @@ namespace {
 using scenario::FindObject;
 using scenario::RunSniper;
 
-class ScreensScenario : public ::testing::Test {
+class ScreensScenario : public scenario::DataDirTest {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("screens-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    void SaveRow(int row, int rank) {
-        const std::string save = (dir / "StageSaveDatas.data").string();
-        const std::string write =
-            std::string("echo '{\"class\":\"tovelKit.StageSaveDatas\",\"fields\":{\"rankStage\":") +
-            std::to_string(rank) + ",\"sceneStage\":" + std::to_string(row) + "}}' | '" + SAVETOOL +
-            "' write '" + save + "'";
-        ASSERT_EQ(std::system(write.c_str()), 0) << write;
-    }
-
-    // A record as the save tool dumps it ({"class": ..., "fields": {...}}).
-    nlohmann::json Saved(const std::string& file) const {
-        const std::filesystem::path out = dir / "dump.json";
-        const std::string cmd =
-            std::string("'") + SAVETOOL + "' dump '" + (dir / file).string() + "' > '" + out.string() + "'";
-        if (std::system(cmd.c_str()) != 0) return {};
-        std::ifstream in(out);
-        return nlohmann::json::parse(in, nullptr, false)["fields"];
-    }
+    ScreensScenario() : DataDirTest("screens") {}
 
     scenario::Run Play(const std::string& events, int frames, const std::string& extra = "") {
         const std::filesystem::path script = dir / "input.json";
@@ -60,12 +36,7 @@ protected:
 
     static const nlohmann::json& Component(const nlohmann::json& dump, const std::string& path,
                                            const std::string& type) {
-        static const nlohmann::json none;
-        const nlohmann::json* o = FindObject(dump, path);
-        if (!o) return none;
-        for (const nlohmann::json& c : (*o)["components"])
-            if (c.value("type", "") == type) return c;
-        return none;
+        return scenario::FindComponent(dump, path, type);
     }
     static bool Active(const nlohmann::json& dump, const std::string& path) {
         const nlohmann::json* o = FindObject(dump, path);
@@ -75,8 +46,6 @@ protected:
         const nlohmann::json& t = Component(dump, path, "Text");
         return t.is_null() ? std::string("<none>") : t.value("text", "");
     }
-
-    std::filesystem::path dir;
 };
 
 // Stage 1 from the Loading scene: a head shot on one zombie, a body shot on the other.

@@ -1,6 +1,7 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/render/BeamEffect.h"
+#include "engine/render/VideoPlayer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FeatureKeys.h"
 #include "engine/render/ImageFilters.h"
@@ -83,6 +84,7 @@ void RegisterRenderTypes() {
         .field("materials", &Renderer::materials)
         .field("blobShadow", &Renderer::blobShadow);
     Reflect<MeshRenderer, Renderer>("MeshRenderer").field("mesh", &MeshRenderer::mesh);
+    Reflect<VideoPlayer, Behaviour>("VideoPlayer").field("clip", &VideoPlayer::clip);
     Reflect<BeamEffect, Behaviour>("BeamEffect")
         .field("length", &BeamEffect::length)
         .field("width", &BeamEffect::width)

@@ -11,6 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderFields.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TextMesh.h"
 
 namespace engine {
 
@@ -83,6 +84,12 @@ void RegisterRenderTypes() {
         .field("materials", &Renderer::materials)
         .field("blobShadow", &Renderer::blobShadow);
     Reflect<MeshRenderer, Renderer>("MeshRenderer").field("mesh", &MeshRenderer::mesh);
+    Reflect<TextMesh, Behaviour>("TextMesh")
+        .field("text", &TextMesh::text_)
+        .field("font", &TextMesh::font)
+        .field("fontSize", &TextMesh::fontSize)
+        .field("characterSize", &TextMesh::characterSize)
+        .field("color", &TextMesh::color);
     Reflect<BeamEffect, Behaviour>("BeamEffect")
         .field("length", &BeamEffect::length)
         .field("width", &BeamEffect::width)

@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -90,6 +91,32 @@ int EnemyHealth(const GameManager& gm) {
     for (const Ref<StaticObject>& o : gm.staticObjs)
         if (o) total += std::max(0, o->health);
     return total;
+}
+
+// A roulette wheel turns its slots past a fixed point: the top of their circle, where the bot
+// waits for a slot still to be hit.
+bool RoulettePoint(const RouletteStage& r, Vector2& screen) {
+    const Camera* cam = Camera::main();
+    if (!cam || !r.rouletteObject || r.finished) return false;
+    float radius = 0.0f;
+    const Vector3 centre = r.rouletteObject->transform()->position();
+    for (const Ref<RouletteObject>& slot : r.rouletteTargets)
+        if (slot) radius = std::max(radius, Vec3::Distance(slot->transform()->position(), centre));
+    const Vector3 p = cam->WorldToScreenPoint(centre + Vector3{0, radius, 0});
+    if (p.z <= 0.0f) return false;
+    screen = {p.x, p.y};
+    return OnScreen(screen, 2.0f);
+}
+
+// A slot not yet hit under the crosshair now.
+bool RouletteSlotInSight() {
+    const Camera* cam = Camera::main();
+    if (!cam) return false;
+    RaycastHit hit;
+    if (!Physics::Raycast(cam->ScreenPointToRay({Centre().x, Centre().y, 0.0f}), hit) || !hit.collider)
+        return false;
+    const RouletteObject* slot = hit.collider->GetComponentInParent<RouletteObject>();
+    return slot && slot->health > 0;
 }
 
 }  // namespace
@@ -264,6 +291,12 @@ bool AutoPlayer::BlastSpares(const GameManager& gm, Vector3 at) const {
 }
 
 bool AutoPlayer::ChooseTarget(GameManager& gm, Sight& sight) const {
+    if (const RouletteStage* r = RouletteStage::Instance.get()) {
+        sight = Sight{};
+        sight.object = r;
+        sight.inView = RoulettePoint(*r, sight.screen);
+        return sight.inView;
+    }
     const Vector2 centre = Centre();
     bool found = false;
     float bestScore = 0.0f;
@@ -288,12 +321,6 @@ bool AutoPlayer::ChooseTarget(GameManager& gm, Sight& sight) const {
         if (!SightOf(e, AimPoint(*e), s)) continue;
         s.safe = BlastSpares(gm, s.world);
         consider(s);
-    }
-    for (const Ref<StaticObject>& ref : gm.staticObjs) {
-        const auto* slot = dynamic_cast<const RouletteObject*>(ref.get());
-        if (!slot || !slot->IsLive() || !slot->gameObject()->activeInHierarchy()) continue;
-        Sight s;
-        if (SightOf(slot, slot->transform()->position(), s)) consider(s);
     }
     // An explosive with two enemies or more in its blast and no one to protect beats them all.
     for (const Ref<StaticObject>& ref : gm.staticObjs) {
@@ -417,8 +444,9 @@ void AutoPlayer::Play(GameManager& gm) {
         lastDrag_ = {0, 0};
     // Held on a target in view: the lock gauge may fire by itself; the fire button makes sure.
     GameUIAnchor* anchor = Anchor();
+    const bool roulette = dynamic_cast<const RouletteStage*>(sight.object) != nullptr;
     if (sight.object && sight.inView && sight.safe && onTargetFrames_ >= 3 &&
-        now - lastShotTime_ >= kShotInterval && anchor) {
+        now - lastShotTime_ >= kShotInterval && anchor && (!roulette || RouletteSlotInSight())) {
         if (auto p = ButtonPoint(anchor->etcButtonFire.get())) {
             Tap(fire_, *p);
             lastShotTime_ = now;

@@ -224,6 +224,79 @@ TEST_F(RigTest, ALockGaugeReacquiredHalfWayFillsInHalfTheTimeInRealTimeUnderSlow
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
 }
 
+// A target sphere straight ahead of the camera and a tracking gauge that sees it.
+TargetProgress* TrackTargetAhead(int bullets) {
+    GameObject* target = GameObject::Create("Target");
+    target->transform()->setPosition(Camera::main()->transform()->position() + Vector3{0, 0, 10});
+    auto* sphere = target->AddComponent<SphereCollider>();
+    sphere->setIsTrigger(true);
+    auto* tp = GameObject::Create("Gauge")->AddComponent<TargetProgress>();
+    tp->AddTargetCollider(sphere);
+    tp->bulletInMagazine = bullets;
+    return tp;
+}
+
+TEST_F(RigTest, TheLastBulletReloadsWithTheScopeDownAndRaisesItAgainAfter) {
+    SniperData sniper;
+    sniper.shotInDelay = 0.2f;
+    sniper.reloadDelay = 1.0f;
+    sniper.bulletPerMagazine = 5;
+    sniper.zoomingDuration = 0.1f;
+    Build(sniper);
+    TargetProgress* tp = TrackTargetAhead(1);
+    gc->targetProgress = tp->gameObject();
+    input.fingerDown(1, {100, 100});
+    frame();
+    gc->OnAimButtonDown();
+    int waited = 0;
+    while (shot->shotCount == 0 && waited++ < 120) frame();
+    ASSERT_EQ(shot->shotCount, 1) << "the lock fires on its own";
+    EXPECT_EQ(tp->bulletInMagazine, 0);
+    EXPECT_EQ(tp->targetState, TargetProgress::TARGET_RELOAD);
+    EXPECT_EQ(gc->DSniperMode(), GameController::SNIPER_MODE_NONE) << "the scope comes down for the reload";
+    frames(54);  // 0.9 s of the 1 s reload
+    EXPECT_EQ(tp->targetState, TargetProgress::TARGET_RELOAD);
+    EXPECT_EQ(gc->DSniperMode(), GameController::SNIPER_MODE_NONE);
+    frames(8);
+    EXPECT_EQ(tp->targetState, TargetProgress::TARGET_NONE);
+    EXPECT_EQ(tp->bulletInMagazine, 5) << "a full magazine";
+    EXPECT_EQ(gc->DSniperMode(), GameController::SNIPER_MODE_ZOOM) << "and the scope up again";
+    EXPECT_EQ(zoom->ZoomIndex(), 0);
+}
+
+TEST_F(RigTest, RifleTrackingFiresAtTheRateOfFireWhileOnTargetAndReloadsWhenEmpty) {
+    RifleData rifle;
+    rifle.rateOfFire = 600;
+    rifle.bulletPerMagazine = 3;
+    rifle.reloadDelay = 0.5f;
+    rifle.zoomingDuration = 0.1f;
+    Build(rifle);
+    TargetProgress* tp = TrackTargetAhead(3);
+    gc->targetProgress = tp->gameObject();
+    tp->gameObject()->SetActive(false);  // as the rig holds it until the scope goes up
+    input.fingerDown(1, {100, 100});
+    frames(30);
+    EXPECT_EQ(shot->shotCount, 0) << "out of the scope nothing fires";
+    gc->OnAimButtonDown();
+    int waited = 0;
+    while (shot->shotCount == 0 && waited++ < 60) frame();
+    ASSERT_EQ(shot->shotCount, 1) << "on target with the zoom done, the rifle fires without a lock";
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << "no slow motion in the rifle's tracking";
+    frames(5);
+    EXPECT_EQ(shot->shotCount, 1) << "600 a minute: one shot every 0.1 s";
+    frame();
+    EXPECT_EQ(shot->shotCount, 2);
+    frames(6);
+    EXPECT_EQ(shot->shotCount, 3);
+    EXPECT_EQ(tp->targetState, TargetProgress::TARGET_RELOAD) << "the third was the last";
+    frames(24);
+    EXPECT_EQ(shot->shotCount, 3) << "nothing fires while reloading";
+    waited = 0;
+    while (shot->shotCount == 3 && waited++ < 30) frame();
+    EXPECT_EQ(shot->shotCount, 4) << "it goes on after the 0.5 s reload";
+    EXPECT_EQ(tp->bulletInMagazine, 2) << "from a full magazine";
+}
+
 TEST_F(RigTest, TheRocketsBlastIsCentredOnTheAimPointOncePerCollision) {
     RocketLauncherData rocket;
     rocket.damage = 10;

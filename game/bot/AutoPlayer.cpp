@@ -7,6 +7,9 @@
 #include "engine/input/InputFeed.h"
 #include "engine/input/Screen.h"
 #include "engine/input/TouchButton.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -14,6 +17,7 @@
 #include "game/data/Stage.h"
 #include "game/data/WeaponData.h"
 #include "game/presentation/GameUIAnchor.h"
+#include "game/screens/RouletteStage.h"
 #include "game/stage/GameManager.h"
 #include "game/world/Enemy.h"
 #include "game/world/ExplosiveObject.h"
@@ -70,6 +74,32 @@ int EnemyHealth(const GameManager& gm) {
     for (const Ref<StaticObject>& o : gm.staticObjs)
         if (o) total += std::max(0, o->health);
     return total;
+}
+
+// A roulette wheel turns its slots past a fixed point: the top of their circle, where the bot
+// waits for a slot still to be hit.
+bool RoulettePoint(const RouletteStage& r, Vector2& screen) {
+    const Camera* cam = Camera::main();
+    if (!cam || !r.rouletteObject || r.finished) return false;
+    float radius = 0.0f;
+    const Vector3 centre = r.rouletteObject->transform()->position();
+    for (const Ref<RouletteObject>& slot : r.rouletteTargets)
+        if (slot) radius = std::max(radius, Vec3::Distance(slot->transform()->position(), centre));
+    const Vector3 p = cam->WorldToScreenPoint(centre + Vector3{0, radius, 0});
+    if (p.z <= 0.0f) return false;
+    screen = {p.x, p.y};
+    return OnScreen(screen, 2.0f);
+}
+
+// A slot not yet hit under the crosshair now.
+bool RouletteSlotInSight() {
+    const Camera* cam = Camera::main();
+    if (!cam) return false;
+    RaycastHit hit;
+    if (!Physics::Raycast(cam->ScreenPointToRay({Centre().x, Centre().y, 0.0f}), hit) || !hit.collider)
+        return false;
+    const RouletteObject* slot = hit.collider->GetComponentInParent<RouletteObject>();
+    return slot && slot->health > 0;
 }
 
 }  // namespace
@@ -197,6 +227,8 @@ bool AutoPlayer::TargetPoint(Enemy& e, Vector2& screen) const {
 }
 
 const Object* AutoPlayer::ChooseTarget(GameManager& gm, Vector2& screen) const {
+    if (const RouletteStage* r = RouletteStage::Instance.get())
+        return RoulettePoint(*r, screen) ? r : nullptr;
     const Object* best = nullptr;
     float bestDistance = 0.0f;
     const Vector2 centre = Centre();
@@ -318,7 +350,9 @@ void AutoPlayer::Play(GameManager& gm) {
     }
     // Held on the target: the lock gauge may fire by itself; the fire button makes sure.
     const double now = Time::realtimeD();
-    if (onTargetFrames_ >= 3 && now - lastShotTime_ >= kShotInterval && anchor) {
+    const bool roulette = dynamic_cast<const RouletteStage*>(target) != nullptr;
+    if (onTargetFrames_ >= 3 && now - lastShotTime_ >= kShotInterval && anchor &&
+        (!roulette || RouletteSlotInSight())) {
         if (auto p = ButtonPoint(anchor->etcButtonFire.get())) {
             Tap(fire_, *p);
             lastShotTime_ = now;

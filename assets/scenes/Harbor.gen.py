@@ -247,7 +247,7 @@ def harbor_set():
         inst('harbor/warehouse', 'Warehouse East', (26, 0, 12), euler=(0, 180, 0)),
         inst('harbor/lamp_mast', 'Lamp 1', (-8, 0, 8)),
         inst('harbor/lamp_mast', 'Lamp 2', (9, 0, 10)),
-        inst('harbor/lamp_mast', 'Lamp 3', (-4, 0, 32)),
+        inst('harbor/lamp_mast', 'Lamp 3', (-9, 0, 32.5)),
     ]
     # Container stacks left and right of the lane, tiers offset as they are landed.
     stacks = [((-12, 12), 'blue', 3), ((-12.3, 14.6), 'red', 2), ((-13, 22), 'green', 2),

@@ -310,10 +310,10 @@ def hydrant(name, pos):
 
 
 def fountain(name, pos):
-    # Low enough to shoot over; nothing of it stops a bullet.
+    # Off the walkers' lanes, which run straight to the crates.
     return obj(name, pos, children=[
-        shape('Basin', 'cylinder', (0, 0.25, 0), (4.0, 0.25, 4.0), 'fountain_stone'),
-        shape('Water', 'cylinder', (0, 0.45, 0), (3.6, 0.05, 3.6), 'water'),
+        shape('Basin', 'cylinder', (0, 0.25, 0), (3.0, 0.25, 3.0), 'fountain_stone'),
+        shape('Water', 'cylinder', (0, 0.45, 0), (2.7, 0.05, 2.7), 'water'),
         shape('Column', 'cylinder', (0, 0.9, 0), (0.5, 0.9, 0.5), 'fountain_stone'),
         shape('Bowl', 'cylinder', (0, 1.75, 0), (1.6, 0.1, 1.6), 'fountain_stone'),
         shape('Spout', 'sphere', (0, 2.0, 0), (0.5, 0.5, 0.5), 'water')])
@@ -373,14 +373,14 @@ def city():
         [(-9, 11.2, 0), (-3.5, 11.2, 0), (3.5, 11.2, 0), (9, 11.2, 0), (-11.8, 22, 90), (11.8, 22, -90),
          (-8, 34.8, 180), (8, 34.8, 180)])]
     parts += [tree(f'Tree {i}', (x, 0, z), s) for i, (x, z, s) in enumerate(
-        [(-10, 18, 1.0), (10, 18, 1.1), (-10.5, 28, 0.9), (9.5, 27, 1.0), (-6, 34, 0.8), (6, 34.2, 0.85)])]
+        [(-10, 18, 1.0), (10, 18, 1.1), (-11, 28.5, 0.9), (9.5, 27, 1.0), (-6, 34, 0.8), (6, 34.2, 0.85)])]
     parts += [bench(f'Bench {i}', (x, 0, z), yaw) for i, (x, z, yaw) in enumerate(
-        [(-7.5, 14, 180), (7.5, 14, 180), (-8.5, 23, 90), (8.5, 23, -90), (0, 32.5, 0)])]
+        [(-7.5, 14, 180), (7.5, 14, 180), (-7.5, 20.6, 0), (8.5, 23, -90), (0, 32.5, 0)])]
     parts += [car('Car Red', (-7.5, 0, 5.2), 90, 'car_red'), car('Taxi', (9.5, 0, 8.6), -90, 'car_taxi'),
               car('Car Blue', (-16.0, 0, 30), 0, 'car_blue'), car('Parked Taxi', (22, 0, 39.8), 90, 'car_taxi'),
               car('Van', (-14, 0, 40), -90, 'car_blue')]
     parts += [hydrant('Hydrant 1', (-5.2, 0, 11.3)), hydrant('Hydrant 2', (12.2, 0, 12))]
-    parts += [fountain('Fountain', (0, 0, 26)), kiosk('Kiosk', (-7.5, 0, 31), 20)]
+    parts += [fountain('Fountain', (-7.5, 0, 25)), kiosk('Kiosk', (-7.5, 0, 31), 20)]
     return obj('City', children=parts)
 
 
@@ -467,7 +467,7 @@ def city_01():
 
 
 def city_02():
-    # Bandits loiter by a barrel; the VIP waits at the fountain. A generous clock.
+    # Bandits loiter by a barrel; the VIP waits in the plaza. A generous clock.
     return stage('City_02', [
         enemy('bandit_red', 'Bandit Red 1', (1.8, 0, 21), health=30),
         enemy('bandit_red', 'Bandit Red 2', (2.9, 0, 22.5), health=30),

@@ -507,8 +507,10 @@ def city_05():
     z1 = enemy('zombie_red', 'Zombie Red', (-2.5, 0, 26), attack=True, speed=0.45, health=60, attackDamage=1)
     g1 = enemy('goblin', 'Goblin', (2.5, 0, 28), attack=True, speed=0.5, health=60, attackDamage=1)
     z2 = enemy('zombie_green', 'Zombie Green', (0.5, 0, 31), attack=True, speed=0.4, health=60, attackDamage=1)
+    z3 = enemy('zombie_green', 'Zombie From The Corner', (-7.0, 0, 24), attack=True, speed=0.45, health=60,
+               attackDamage=1)
     return stage('City_05', [
-        b1, b2, z1, g1, z2,
+        b1, b2, z1, g1, z2, z3,
         chute_enemy('goblin', 'Goblin Parachutist 1', (-2, 7.5, 22), delay=2.0),
         chute_enemy('goblin', 'Goblin Parachutist 2', (2.0, 7.5, 24), delay=6.0),
         inst('props/drone', 'Drone', (0, 5, 24), root_comps={'Drone': {
@@ -544,8 +546,10 @@ def city_07():
     bb = enemy('bandit_black', 'Bandit Black', (3.0, 0, 29), attack=True, speed=0.5, health=90, attackDamage=2)
     sk = enemy('skeleton', 'Skeleton', (1.0, 0, 31), attack=True, speed=0.45, health=60, attackDamage=2)
     gw, gpath = walker('goblin', 'Goblin Walker', [(-2.5, 0, 18), (0, 0, 16.5), (2.5, 0, 18), (0, 0, 21)], speed=1.0)
+    zl = enemy('zombie_green', 'Zombie Left Street', (-8.0, 0, 27), attack=True, speed=0.6, health=60, attackDamage=2)
+    pr = enemy('punk', 'Punk Right Street', (7.5, 0, 25), attack=True, speed=0.6, health=60, attackDamage=2)
     return stage('City_07', [
-        b1, b2, zr, bb, sk, gw, gpath,
+        b1, b2, zr, bb, sk, gw, gpath, zl, pr,
         billboard_wall('Hoarding', (-3.5, 0, 33.3), height=3.0, width=4.0),
         goal('Goal', (-3.5, 3.4, 32.4)),
         climber('ninja', 'Ninja Climber', (-3.5, 0, 32.85), speed=0.3, delay=4.0),
@@ -574,6 +578,8 @@ def city_08():
         enemy('skeleton', 'Skeleton 1', (-2.0, 0, 30), attack=True, speed=0.4, health=60, attackDamage=2),
         enemy('goblin', 'Goblin 1', (2.2, 0, 31), attack=True, speed=0.45, health=60, attackDamage=2),
         enemy('zombie_red', 'Zombie Red', (0.0, 0, 33), attack=True, speed=0.4, health=90, attackDamage=2),
+        enemy('bandit_black', 'Bandit Left', (-6.5, 0, 28), attack=True, speed=0.5, health=90, attackDamage=2),
+        enemy('ninja', 'Ninja Right', (6.5, 0, 30), attack=True, speed=0.55, health=60, attackDamage=2),
     ], boxes=[box], battlefield=(0, 2.5, 22))
 
 

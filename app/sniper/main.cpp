@@ -20,6 +20,8 @@
 #include "game/controls/ScriptedAim.h"
 #include "game/data/ContentCheck.h"
 #include "game/data/RemoteConfig.h"
+#include "game/replay/RunRecorder.h"
+#include "game/replay/ShotReport.h"
 
 #include <cstdio>
 #include <exception>
@@ -124,6 +126,8 @@ int main(int argc, char** argv) {
         CheckContentAtStart();
         ScriptedAim::Install();
         AutoPlayer::Install();
+        RunRecorder::Install();
+        ShotReport::Install();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sniper: start-up failed: %s\n", e.what());
         return 1;

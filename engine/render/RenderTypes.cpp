@@ -1,6 +1,7 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/render/BeamEffect.h"
+#include "engine/render/VideoPlayer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FeatureKeys.h"
 #include "engine/render/ImageFilters.h"
@@ -11,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderFields.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TextMesh.h"
 
 namespace engine {
 
@@ -83,6 +85,13 @@ void RegisterRenderTypes() {
         .field("materials", &Renderer::materials)
         .field("blobShadow", &Renderer::blobShadow);
     Reflect<MeshRenderer, Renderer>("MeshRenderer").field("mesh", &MeshRenderer::mesh);
+    Reflect<VideoPlayer, Behaviour>("VideoPlayer").field("clip", &VideoPlayer::clip);
+    Reflect<TextMesh, Behaviour>("TextMesh")
+        .field("text", &TextMesh::text_)
+        .field("font", &TextMesh::font)
+        .field("fontSize", &TextMesh::fontSize)
+        .field("characterSize", &TextMesh::characterSize)
+        .field("color", &TextMesh::color);
     Reflect<BeamEffect, Behaviour>("BeamEffect")
         .field("length", &BeamEffect::length)
         .field("width", &BeamEffect::width)

@@ -25,6 +25,8 @@
 #include "game/data/ContentCheck.h"
 #include "game/data/GameData.h"
 #include "game/data/RemoteConfig.h"
+#include "game/replay/RunRecorder.h"
+#include "game/replay/ShotReport.h"
 #include "game/stage/GameManager.h"
 
 #include <fmt/format.h>
@@ -169,6 +171,8 @@ int main(int argc, char** argv) {
         CheckContentAtStart();
         ScriptedAim::Install();
         AutoPlayer::Install();
+        RunRecorder::Install();
+        ShotReport::Install();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sniper: start-up failed: %s\n", e.what());
         return 1;

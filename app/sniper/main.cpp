@@ -19,6 +19,7 @@
 #include "game/bot/AutoPlayer.h"
 #include "game/controls/ScriptedAim.h"
 #include "game/data/ContentCheck.h"
+#include "game/presentation/PresentationContentCheck.h"
 #include "game/data/RemoteConfig.h"
 
 #include <cstdio>
@@ -99,10 +100,14 @@ void AddStatsFlag() {
                                      }});
 }
 
-// Broken built-in tables or catalogue end the run with 3 before the first scene, naming the
+// Broken built-in tables, catalogue, HUD or effect templates end the run with 3 before the first scene, naming the
 // file and the line, instead of a game in which nothing can be played.
 void CheckContentAtStart() {
-    engine::Application::addRunHook({[](const engine::AppOptions&) { ContentCheck::ShippedContent(); }, {}});
+    engine::Application::addRunHook({[](const engine::AppOptions&) {
+                                         ContentCheck::ShippedContent();
+                                         PresentationContentCheck::ShippedContent();
+                                     },
+                                     {}});
 }
 
 }  // namespace

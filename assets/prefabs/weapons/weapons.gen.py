@@ -89,7 +89,9 @@ def sounds(name, fire):
     kids, refs = [], {}
     for field, clip in [('soundFire', fire), ('soundAimin', 'aim_in'), ('soundZoomin', 'zoom_in'),
                         ('soundZoomout', 'zoom_out'), ('soundBoltAction', 'bolt_action'), ('soundReload', 'reload')]:
-        o = {'id': nid(), 'name': field, 'components': [{'type': 'AudioSource', 'clip': 'clip:' + clip}]}
+        # Effects: the player's sound switch mutes them through the mixer.
+        o = {'id': nid(), 'name': field,
+             'components': [{'type': 'AudioSource', 'clip': 'clip:' + clip, 'outputAudioMixerGroup': 'SFX'}]}
         kids.append(o)
         refs[field] = {'ref': o['id'], 'component': 'AudioSource'}
     write_prefab(name, {'id': nid(), 'name': name, 'components': [dict({'type': 'WeaponSound'}, **refs)],

@@ -9,22 +9,33 @@
 #include "engine/platform/FrameStats.h"
 #include "engine/platform/services/Services.h"
 #include "engine/render/Camera.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
 #include "engine/render/gl/InstallRenderer.h"
 #include "engine/render/gl/RenderSystem.h"
 #include "engine/sdk/InstallSdk.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/InstallUi.h"
+#include "engine/ui/TextCache.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WorldFollower.h"
 #include "game/GameTypes.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/controls/ScriptedAim.h"
 #include "game/data/ContentCheck.h"
-#include "game/presentation/PresentationContentCheck.h"
+#include "game/data/GameData.h"
 #include "game/data/RemoteConfig.h"
+#include "game/presentation/PresentationContentCheck.h"
+#include "game/stage/GameManager.h"
+
+#include <fmt/format.h>
 
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -38,6 +49,24 @@ void ConnectUiToRenderer() {
         const engine::Vector3 screen = camera->WorldToScreenPoint(world);
         if (screen.z <= 0.0f) return std::nullopt;  // behind the camera
         return screen;
+    };
+    // World texts are drawn with the UI's fonts; one texture per distinct string and size.
+    engine::TextMesh::rasteriser() = [](const std::string& text, const std::string& font,
+                                        int pixelSize) -> std::shared_ptr<engine::Texture> {
+        static std::map<std::string, std::weak_ptr<engine::Texture>> shared;
+        const std::string name = fmt::format("text:{}:{}:{}", font, pixelSize, text);
+        if (auto t = shared[name].lock()) return t;
+        engine::ui::TextKey key;
+        key.text = text;
+        key.face = engine::ui::FontLibrary::instance().FaceOfFamily(font);
+        key.pixelSize = pixelSize;
+        key.halign = 1;
+        const auto image = engine::ui::TextCache::instance().Get(key);
+        if (!image || image->image.width <= 0 || image->image.height <= 0) return nullptr;
+        auto t = std::make_shared<engine::Texture>(name, image->image.width, image->image.height,
+                                                   image->image.rgba);
+        shared[name] = t;
+        return t;
     };
 }
 
@@ -54,6 +83,22 @@ void AddGameFlags() {
                                           return std::nullopt;
                                       return "\"" + url + "\" is not an http(s) address";
                                   }});
+    engine::Application::addFlag({"--weapon",
+                                  "NAME",
+                                  "play every stage with this weapon of the catalogue in place of the\n"
+                                  "stage's own or the equipped one (items/weapons.json)",
+                                  {}});
+    engine::Application::addRunHook(
+        {[](const engine::AppOptions& o) {
+             GameManager::playWeapon.clear();
+             const auto name = o.value("--weapon");
+             if (!name) return;
+             const GameData* catalogue = GameData::Shared();
+             if (!catalogue || (!catalogue->GetWeapon(*name) && !catalogue->GetStageWeapon(*name)))
+                 throw std::runtime_error("--weapon: \"" + *name + "\" is no weapon of items/weapons.json");
+             GameManager::playWeapon = *name;
+         },
+         {}});
     // --config-url replaces the configured address of the remote configuration for the run.
     engine::Application::addRunHook({[](const engine::AppOptions& o) {
                                          if (auto url = o.value("--config-url"))

@@ -12,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderFields.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TextMesh.h"
 
 namespace engine {
 
@@ -85,6 +86,12 @@ void RegisterRenderTypes() {
         .field("blobShadow", &Renderer::blobShadow);
     Reflect<MeshRenderer, Renderer>("MeshRenderer").field("mesh", &MeshRenderer::mesh);
     Reflect<VideoPlayer, Behaviour>("VideoPlayer").field("clip", &VideoPlayer::clip);
+    Reflect<TextMesh, Behaviour>("TextMesh")
+        .field("text", &TextMesh::text_)
+        .field("font", &TextMesh::font)
+        .field("fontSize", &TextMesh::fontSize)
+        .field("characterSize", &TextMesh::characterSize)
+        .field("color", &TextMesh::color);
     Reflect<BeamEffect, Behaviour>("BeamEffect")
         .field("length", &BeamEffect::length)
         .field("width", &BeamEffect::width)

@@ -24,6 +24,7 @@
 #include "game/presentation/GameEffect.h"
 #include "game/presentation/GameSound.h"
 #include "game/presentation/GameUI.h"
+#include "game/screens/RouletteStage.h"
 #include "game/stage/GameManager.h"
 #include "game/world/Actor.h"
 #include "game/world/BulletProjectile.h"
@@ -98,6 +99,7 @@ void GameControlShot::OnShotButtonClick(const std::function<void()>& callback) {
     if (w && w->isBoltAction && gm && gm->bulletCount != 0 && rollingBoltAction)
         rollingBoltAction->OnShot(this);
     if (callback) callback();
+    if (RouletteStage* roulette = RouletteStage::Instance.get()) roulette->OnShotComplete();
 }
 
 // --- casting --------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
 #include "game/data/StageManager.h"
 #include "game/data/WeaponData.h"
@@ -62,6 +63,14 @@ bool RouletteObject::CalculateDamage(int /*damage*/) {
 
 void RouletteStage::Awake() { Instance = this; }
 
+// A scene may hold a wheel per stage: the loaded scene wakes them all before the stage
+// controller switches off all but the one played, which must be the instance.
+void RouletteStage::OnEnable() { Instance = this; }
+
+void RouletteStage::OnDisable() {
+    if (Instance.get() == this) Instance = nullptr;
+}
+
 void RouletteStage::OnDestroy() {
     if (Instance.get() == this) Instance = nullptr;
 }
@@ -104,7 +113,15 @@ void RouletteStage::Update() {
 
 void RouletteStage::OnShotComplete() {
     ++shotCount;
-    if (shotCount == MagazineSize()) RouletteGameFinished();
+    if (shotCount == MagazineSize()) StartCoroutine(RunLastShot());
+}
+
+// The shot's cast runs a frame after the trigger: finishing at once would pause the stage
+// before it, and a slot hit with the last bullet would never pay.
+Routine RouletteStage::RunLastShot() {
+    co_await NextFrame();
+    co_await NextFrame();
+    RouletteGameFinished();
 }
 
 void RouletteStage::CreateCoinEffect(int point) {
@@ -153,6 +170,7 @@ void RouletteStage::CheckGameFinished() {
 }
 
 void RouletteStage::RouletteGameFinished() {
+    if (finished) return;
     rouletteSpeed = 0.0f;
     finished = true;
     if (GameSound* sound = GameSound::Instance.get()) sound->StopSoundRouletteSpin();

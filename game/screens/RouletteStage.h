@@ -14,17 +14,15 @@
 namespace engine {
 class GameObject;
 class Material;
+class TextMesh;
 }  // namespace engine
-namespace engine::ui {
-class Text;
-}
 class Stage;
 
 // One slot of the wheel; its value is written on it and paid when it is shot.
 class RouletteObject : public StaticObject {
 public:
     RouletteObject() { health = 1; }
-    engine::Ref<engine::ui::Text> pointText;  // the value, a text that follows the slot on screen
+    engine::Ref<engine::TextMesh> pointText;  // the value, written on the slot
     engine::Ref<engine::GameObject> goldIcon;
     std::shared_ptr<engine::Material> hitMaterial;
 
@@ -47,6 +45,8 @@ public:
     int shotCount = 0;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void Start() override;
     void Update() override;
@@ -63,5 +63,6 @@ public:
 
 private:
     engine::Routine RunCounter(int amount);
+    engine::Routine RunLastShot();
     engine::RoutineHandle counter_;
 };

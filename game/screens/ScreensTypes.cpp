@@ -15,6 +15,7 @@
 #include "game/screens/InvenItem.h"
 #include "game/screens/InventoryUI.h"
 #include "game/screens/ResultUI.h"
+#include "engine/render/TextMesh.h"
 #include "game/screens/RouletteStage.h"
 #include "game/screens/SceneSyncer.h"
 #include "game/screens/StageInfoEX.h"

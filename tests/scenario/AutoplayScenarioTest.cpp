@@ -54,9 +54,9 @@ TEST_F(AutoplayScenario, TheBotWinsEveryWinnableStage) {
         const char* stage;
     };
     const Case cases[] = {
-        {1, "Sandbox_AllEnemy"}, {2, "Sandbox_VIP"},        {5, "Sandbox_Berserk"},
-        {6, "Sandbox_Climb"},    {7, "Sandbox_ClimbNoBox"}, {8, "Sandbox_Chain"},
-        {9, "Sandbox_Boxes"},    {11, "Sandbox_Drones"},    {12, "Sandbox_Battle"},
+        {1, "Sandbox_AllEnemy"}, {2, "Sandbox_VIP"},        {4, "Sandbox_Spawn"}, {5, "Sandbox_Berserk"},
+        {6, "Sandbox_Climb"},    {7, "Sandbox_ClimbNoBox"}, {8, "Sandbox_Chain"}, {9, "Sandbox_Boxes"},
+        {11, "Sandbox_Drones"},  {12, "Sandbox_Battle"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <cmath>
 #include <vector>
 
@@ -77,10 +79,16 @@ TEST_F(SoundTest, EveryWeaponSoundPlaysOnTheEffectsGroup) {
         for (float v : out) p = std::max(p, std::abs(v));
         return p;
     };
-    for (const char* name :
-         {"sound_sniper", "sound_rifle", "sound_pistol", "sound_minigun", "sound_rocket"}) {
+    std::vector<std::string> names;
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(SNIPER_ASSETS_DIR) / "prefabs/weapons")) {
+        const std::string file = e.path().filename().string();
+        if (file.rfind("sound_", 0) == 0) names.push_back(file.substr(0, file.find('.')));
+    }
+    ASSERT_GE(names.size(), 5u);
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        GameObject* g = Instantiate(Prefabs::Get(std::string("weapons/") + name));
+        GameObject* g = Instantiate(Prefabs::Get("weapons/" + name));
         for (AudioSource* s : g->GetComponentsInChildren<AudioSource>(true))
             EXPECT_EQ(s->outputAudioMixerGroup, MixerGroup::SFX) << s->gameObject()->name();
         auto* fire = g->GetComponent<WeaponSound>()->soundFire.get();

@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/Prefabs.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -247,7 +248,7 @@ TEST_F(InventoryTest, OpensOnTheSkinTabWithTheEquippedTileAndPagesAsTheTabsCount
     struct Case {
         const char* tab;
         int maxPage;
-    } cases[] = {{"SKIN", 1}, {"WEAPON", 1}, {"DANCE", 0}};  // 6 skins, 8 weapons, 6 dances
+    } cases[] = {{"SKIN", 1}, {"WEAPON", 1}, {"DANCE", 0}};  // 8 skins, 8 weapons, 6 dances
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
         inv->OnClickTab(c.tab);
@@ -259,7 +260,7 @@ TEST_F(InventoryTest, OpensOnTheSkinTabWithTheEquippedTileAndPagesAsTheTabsCount
     inv->OnClickTab("SKIN");
     inv->OnClickNext();
     frame();
-    EXPECT_EQ(inv->grid->transform()->childCount(), 0);  // six skins: the second page is empty
+    EXPECT_EQ(inv->grid->transform()->childCount(), 2);  // eight skins: the second page holds the last two
 }
 
 TEST_F(InventoryTest, BuyingNeedsThePriceAndSavesTheItemEquipped) {
@@ -395,7 +396,7 @@ protected:
             GameObject* label = GameObject::Create("Value");
             label->transform()->SetParent(slot->transform(), false);
             auto* object = slot->AddComponent<RouletteObject>();
-            object->pointText = label->AddComponent<ui::Text>();
+            object->pointText = label->AddComponent<TextMesh>();
             stage->rouletteTargets.emplace_back(object);
         }
         g->SetActive(true);  // Awake makes it the instance, Start writes the values
@@ -444,6 +445,9 @@ TEST_F(RouletteTest, TheStageEndsWhenEverySlotIsHitOrTheMagazineIsEmpty) {
             stage->rouletteTargets[0]->CalculateDamage(10);
         }
         for (int i = 0; i < c.shots; ++i) stage->OnShotComplete();
+        frame();
+        EXPECT_EQ(gm->IsGameFinished, c.finished && c.shots < 5) << "the last shot's cast comes first";
+        frame();
         EXPECT_EQ(stage->finished, c.finished);
         EXPECT_EQ(gm->IsGameFinished, c.finished);
         EXPECT_EQ(stage->rouletteSpeed, c.finished ? 0.0f : 100.0f);

@@ -23,7 +23,9 @@
 #include "game/bot/AutoPlayer.h"
 #include "game/controls/ScriptedAim.h"
 #include "game/data/ContentCheck.h"
+#include "game/data/GameData.h"
 #include "game/data/RemoteConfig.h"
+#include "game/stage/GameManager.h"
 
 #include <fmt/format.h>
 
@@ -32,6 +34,7 @@
 #include <memory>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -79,6 +82,22 @@ void AddGameFlags() {
                                           return std::nullopt;
                                       return "\"" + url + "\" is not an http(s) address";
                                   }});
+    engine::Application::addFlag({"--weapon",
+                                  "NAME",
+                                  "play every stage with this weapon of the catalogue in place of the\n"
+                                  "stage's own or the equipped one (items/weapons.json)",
+                                  {}});
+    engine::Application::addRunHook(
+        {[](const engine::AppOptions& o) {
+             GameManager::playWeapon.clear();
+             const auto name = o.value("--weapon");
+             if (!name) return;
+             const GameData* catalogue = GameData::Shared();
+             if (!catalogue || (!catalogue->GetWeapon(*name) && !catalogue->GetStageWeapon(*name)))
+                 throw std::runtime_error("--weapon: \"" + *name + "\" is no weapon of items/weapons.json");
+             GameManager::playWeapon = *name;
+         },
+         {}});
     // --config-url replaces the configured address of the remote configuration for the run.
     engine::Application::addRunHook({[](const engine::AppOptions& o) {
                                          if (auto url = o.value("--config-url"))

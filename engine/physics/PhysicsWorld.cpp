@@ -52,6 +52,20 @@ btEmptyShape& emptyShape() {
 
 bool isDynamic(const Rigidbody* b) { return b && !b->isKinematic(); }
 
+// The step refreshes the bounds of dynamic bodies only: everything else moves through the
+// transform push, which refreshes its bounds there, so kinematic bones and moved scenery are
+// not bounded twice per step.
+class StepWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isActive() && !body->isStaticOrKinematicObject()) updateSingleAabb(body);
+        }
+    }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Event {
@@ -77,8 +91,7 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(btVector3(0, -9.81f, 0));
     // Bounds are refreshed only for what moved (see syncCollider), not for all scenery per step.
     world_->setForceUpdateAllAabbs(false);
@@ -135,20 +148,63 @@ void PhysicsWorld::colliderChanged(Collider& c) {
     placeCollider(c);
 }
 
-void PhysicsWorld::placeCollider(Collider& c) {
-    Rigidbody* body = nullptr;
-    for (GameObject* g = c.gameObject(); g && !body; g = g->parent()) {
+Rigidbody* PhysicsWorld::nearestBody(GameObject* g) {
+    for (; g; g = g->parent()) {
         Rigidbody* b = g->GetComponent<Rigidbody>();
-        if (b && b->registered_) body = b;
+        if (b && b->registered_) return b;
     }
+    return nullptr;
+}
+
+Rigidbody* PhysicsWorld::hostOf(Rigidbody& b) {
+    Rigidbody* host = &b;
+    while (host->isKinematic_) {
+        GameObject* up = host->gameObject()->parent();
+        Rigidbody* parent = up ? nearestBody(up) : nullptr;
+        if (!parent || !parent->isKinematic_) break;
+        host = parent;
+    }
+    return host;
+}
+
+void PhysicsWorld::placeCollider(Collider& c) {
+    Rigidbody* body = nearestBody(c.gameObject());
     c.attached_ = body;
     if (body && !c.isTrigger() && c.kind() != ColliderKind::Mesh) {
-        c.body_ = body;
-        body->colliders_.push_back(&c);
-        rebuildBody(*body);
+        Rigidbody* host = hostOf(*body);
+        c.body_ = host;
+        host->colliders_.push_back(&c);
+        requestRebuild(*host);
     } else {
         addStandalone(c);
     }
+}
+
+void PhysicsWorld::requestRebuild(Rigidbody& b) {
+    if (batching_ == 0) {
+        rebuildBody(b);
+        return;
+    }
+    if (std::find(pendingRebuild_.begin(), pendingRebuild_.end(), &b) == pendingRebuild_.end())
+        pendingRebuild_.push_back(&b);
+}
+
+void PhysicsWorld::regroup(Rigidbody& b) {
+    // Which body hosts a collider depends on every kinematic flag between it and its nearest
+    // dynamic body: what sits below `b` is placed again, each host rebuilt once.
+    ++batching_;
+    std::vector<Collider*> below;
+    for (Collider* c : b.gameObject()->GetComponentsInChildren<Collider>(true))
+        if (c->registered_) below.push_back(c);
+    for (Collider* c : below) detachCollider(*c);
+    for (Rigidbody* r : b.gameObject()->GetComponentsInChildren<Rigidbody>(true))
+        if (r->registered_) requestRebuild(*r);
+    for (Collider* c : below) placeCollider(*c);
+    --batching_;
+    std::vector<Rigidbody*> pending;
+    pending.swap(pendingRebuild_);
+    for (Rigidbody* r : pending)
+        if (r->registered_) rebuildBody(*r);
 }
 
 void PhysicsWorld::detachCollider(Collider& c) {
@@ -157,7 +213,7 @@ void PhysicsWorld::detachCollider(Collider& c) {
         list.erase(std::remove(list.begin(), list.end(), &c), list.end());
         c.body_ = nullptr;
         c.childIndex_ = -1;
-        rebuildBody(*b);
+        requestRebuild(*b);
     }
     removeStandalone(c);
     c.shape_.reset();
@@ -220,24 +276,10 @@ void PhysicsWorld::addBody(Rigidbody& b) {
     b.registered_ = true;
     b.slot_ = bodies_.size();
     bodies_.push_back(&b);
-    // Colliders already enabled on this object or below now belong to the body, unless a nearer
-    // body sits between them. Only this subtree can hold them, so a spawn costs its own size.
-    for (Collider* c : b.gameObject()->GetComponentsInChildren<Collider>(true)) {
-        if (!c->registered_) continue;
-        bool below = false;
-        for (GameObject* g = c->gameObject(); g; g = g->parent()) {
-            Rigidbody* nearest = g->GetComponent<Rigidbody>();
-            if (nearest && nearest->registered_) {
-                below = nearest == &b;
-                break;
-            }
-        }
-        if (below) {
-            detachCollider(*c);
-            placeCollider(*c);
-        }
-    }
-    rebuildBody(b);
+    // Colliders already enabled on this object or below now belong to it (or to the kinematic
+    // body hosting it), unless a nearer body sits between them. Only this subtree can hold
+    // them, so a spawn costs its own size.
+    regroup(b);
 }
 
 void PhysicsWorld::removeBody(Rigidbody& b) {
@@ -251,18 +293,24 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     bodies_[b.slot_] = last;
     last->slot_ = b.slot_;
     bodies_.pop_back();
-    // Its colliders fall back to a body further up, or become scenery.
-    for (Collider* c : b.colliders_) {
-        c->body_ = nullptr;
-        c->childIndex_ = -1;
+    // Its colliders (and the bodies it hosted) fall back to a body further up, or become scenery.
+    ++batching_;
+    std::vector<Collider*> moved(b.colliders_);
+    for (Collider* c : colliders_)
+        if (c->attached_ == &b && std::find(moved.begin(), moved.end(), c) == moved.end()) moved.push_back(c);
+    for (Collider* c : moved) {
+        detachCollider(*c);
+        c->attached_ = nullptr;
     }
     b.colliders_.clear();
-    for (Collider* c : std::vector<Collider*>(colliders_)) {
-        if (c->attached_ != &b) continue;
-        removeStandalone(*c);
-        c->shape_.reset();
-        placeCollider(*c);
-    }
+    for (Rigidbody* r : b.gameObject()->GetComponentsInChildren<Rigidbody>(true))
+        if (r->registered_) requestRebuild(*r);
+    for (Collider* c : moved) placeCollider(*c);
+    --batching_;
+    std::vector<Rigidbody*> pending;
+    pending.swap(pendingRebuild_);
+    for (Rigidbody* r : pending)
+        if (r->registered_) rebuildBody(*r);
     b.body_->setCollisionShape(&emptyShape());
     b.compound_.reset();
 }
@@ -275,7 +323,10 @@ void PhysicsWorld::bodyChanged(Rigidbody& b) {
             removeStandalone(*c);
             addStandalone(*c);
         }
-    rebuildBody(b);
+    if (b.isKinematic_ != b.wasKinematic_)
+        regroup(b);  // joins or leaves the compound of a kinematic body above
+    else
+        rebuildBody(*hostOf(b));
 }
 
 void PhysicsWorld::rebuildBody(Rigidbody& b) {
@@ -285,6 +336,16 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
         b.inWorld_ = false;
     }
     if (!b.registered_) return;
+    if (hostOf(b) != &b) {
+        // Hosted: its solid colliders are children of the host's compound.
+        rb.setCollisionShape(&emptyShape());
+        b.compound_.reset();
+        rb.setIslandTag(-1);
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+        b.wasKinematic_ = true;
+        return;
+    }
 
     const Transform* t = b.transform();
     Vector3 pos = t->position();
@@ -524,11 +585,10 @@ bool PhysicsWorld::PairLess::operator()(const PairKey& a, const PairKey& b) cons
 }
 
 void PhysicsWorld::collectContacts() {
-    struct Touch {
-        float minDistance = 1e30f;
-        std::vector<ContactPoint> points;  // oriented for the first collider of the key
-    };
-    std::map<PairKey, Touch, PairLess> now;
+    // One touch per run of manifold points on the same two colliders (a manifold holds one child
+    // pair of a compound); the pair table is looked up by hash, and only what starts or ends a
+    // pair is sorted into the order the events go out in.
+    touches_.clear();
     int count = dispatcher_->getNumManifolds();
     for (int m = 0; m < count; ++m) {
         btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
@@ -536,25 +596,24 @@ void PhysicsWorld::collectContacts() {
         if (n == 0) continue;
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
-        for (int j = 0; j < n; ++j) {
-            const btManifoldPoint& p = manifold->getContactPoint(j);
-            Collider* c0 = colliderOf(o0, p.m_index0);
-            Collider* c1 = colliderOf(o1, p.m_index1);
+        for (int j = 0; j < n;) {
+            const btManifoldPoint& first = manifold->getContactPoint(j);
+            int end = j + 1;
+            float minDistance = first.getDistance();
+            while (end < n && manifold->getContactPoint(end).m_index0 == first.m_index0 &&
+                   manifold->getContactPoint(end).m_index1 == first.m_index1) {
+                minDistance = std::min(minDistance, manifold->getContactPoint(end).getDistance());
+                ++end;
+            }
+            Collider* c0 = colliderOf(o0, first.m_index0);
+            Collider* c1 = colliderOf(o1, first.m_index1);
+            const int from = j;
+            j = end;
             if (!c0 || !c1 || c0 == c1) continue;
             if (c0->attached_ && c0->attached_ == c1->attached_) continue;  // same body
             bool swapped = c1->GetInstanceID() < c0->GetInstanceID();
-            PairKey key = swapped ? PairKey{c1, c0} : PairKey{c0, c1};
-            Touch& touch = now[key];
-            touch.minDistance = std::min(touch.minDistance, p.getDistance());
-            // Bullet's normal points from body 1 to body 0.
-            Vector3 normal = bt::vec(p.m_normalWorldOnB);
-            ContactPoint cp;
-            cp.point = (bt::vec(p.getPositionWorldOnA()) + bt::vec(p.getPositionWorldOnB())) * 0.5f;
-            cp.normal = swapped ? -normal : normal;
-            cp.separation = p.getDistance();
-            cp.thisCollider = key.first;
-            cp.otherCollider = key.second;
-            touch.points.push_back(cp);
+            touches_.push_back(
+                {swapped ? PairKey{c1, c0} : PairKey{c0, c1}, minDistance, m, from, end, swapped});
         }
     }
 
@@ -595,26 +654,65 @@ void PhysicsWorld::collectContacts() {
         return e;
     };
 
-    // Separated pairs, and pairs that stopped qualifying (a body turned kinematic).
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        auto found = now.find(it->first);
-        if (found != now.end() && qualifies(it->first) &&
-            (it->first.first->isTrigger() || it->first.second->isTrigger()) == it->second.trigger) {
-            ++it;
-            continue;
+    auto pointsOf = [&](const Touch& t, std::vector<ContactPoint>& out) {
+        // Bullet's normal points from body 1 to body 0.
+        btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(t.manifold);
+        for (int j = t.from; j < t.to; ++j) {
+            const btManifoldPoint& p = manifold->getContactPoint(j);
+            Vector3 normal = bt::vec(p.m_normalWorldOnB);
+            ContactPoint cp;
+            cp.point = (bt::vec(p.getPositionWorldOnA()) + bt::vec(p.getPositionWorldOnB())) * 0.5f;
+            cp.normal = t.swapped ? -normal : normal;
+            cp.separation = p.getDistance();
+            cp.thisCollider = t.key.first;
+            cp.otherCollider = t.key.second;
+            out.push_back(cp);
         }
-        auto type = it->second.trigger ? Event::TriggerExit : Event::CollisionExit;
-        events_.push_back(makeEvent(type, it->first.first, it->first.second, nullptr));
-        it = pairs_.erase(it);
+    };
+
+    // Kept pairs are marked; the rest of what touches may start one.
+    ++contactStep_;
+    starting_.clear();
+    for (const Touch& t : touches_) {
+        auto found = pairs_.find(t.key);
+        if (found != pairs_.end() && qualifies(t.key) &&
+            (t.key.first->isTrigger() || t.key.second->isTrigger()) == found->second.trigger)
+            found->second.seen = contactStep_;
+        else
+            starting_.push_back(&t);
+    }
+    // Separated pairs, and pairs that stopped qualifying (a body turned kinematic).
+    ending_.clear();
+    for (auto& [key, state] : pairs_)
+        if (state.seen != contactStep_) ending_.push_back(key);
+    PairLess less;
+    std::sort(ending_.begin(), ending_.end(), less);
+    for (const PairKey& key : ending_) {
+        auto type = pairs_[key].trigger ? Event::TriggerExit : Event::CollisionExit;
+        events_.push_back(makeEvent(type, key.first, key.second, nullptr));
+        pairs_.erase(key);
     }
     // New pairs start only on actual touch; once started, any kept manifold point keeps them, so
     // a resting contact hovering around zero distance does not flicker.
-    for (auto& [key, touch] : now) {
-        if (pairs_.count(key) || touch.minDistance > 0 || !qualifies(key)) continue;
+    std::stable_sort(starting_.begin(), starting_.end(),
+                     [&](const Touch* a, const Touch* b) { return less(a->key, b->key); });
+    std::vector<ContactPoint> points;
+    for (size_t i = 0; i < starting_.size();) {
+        const PairKey key = starting_[i]->key;
+        size_t end = i;
+        float minDistance = 1e30f;
+        for (; end < starting_.size() && starting_[end]->key == key; ++end)
+            minDistance = std::min(minDistance, starting_[end]->minDistance);
+        const size_t from = i;
+        i = end;
+        if (pairs_.count(key) || minDistance > 0 || !qualifies(key)) continue;
         bool trigger = key.first->isTrigger() || key.second->isTrigger();
-        pairs_[key] = PairState{trigger};
+        pairs_[key] = PairState{trigger, contactStep_};
+        points.clear();
+        if (!trigger)
+            for (size_t k = from; k < end; ++k) pointsOf(*starting_[k], points);
         events_.push_back(makeEvent(trigger ? Event::TriggerEnter : Event::CollisionEnter, key.first,
-                                    key.second, trigger ? nullptr : &touch.points));
+                                    key.second, trigger ? nullptr : &points));
     }
 }
 

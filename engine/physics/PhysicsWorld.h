@@ -20,7 +20,7 @@
 #include "engine/math/Vector.h"
 #include "engine/physics/Collision.h"
 
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -36,6 +36,7 @@ class btSequentialImpulseConstraintSolver;
 namespace engine {
 
 class Collider;
+class GameObject;
 class Rigidbody;
 class Transform;
 
@@ -76,6 +77,13 @@ private:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
+    // A kinematic body under another kinematic body (a character's bones) is hosted by the
+    // topmost one: their solid colliders form one compound, and the hosted bodies stay out of
+    // Bullet until they turn dynamic (a ragdoll's release).
+    static Rigidbody* nearestBody(GameObject* g);
+    Rigidbody* hostOf(Rigidbody& b);
+    void requestRebuild(Rigidbody& b);
+    void regroup(Rigidbody& b);
     void placeCollider(Collider& c);
     void detachCollider(Collider& c);
     void rebuildBody(Rigidbody& b);
@@ -103,16 +111,37 @@ private:
     uint64_t syncedAt_ = 0;              // Transform change counter at the last sync
     std::vector<Transform*> changedScratch_;
     std::vector<Rigidbody*> bodies_;
+    int batching_ = 0;  // rebuilds wait in pendingRebuild_ while regrouping
+    std::vector<Rigidbody*> pendingRebuild_;
 
     struct PairState {
         bool trigger = false;
+        uint64_t seen = 0;  // the last contact pass that found it touching
     };
-    // Ordered by instance id (first < second), so events come in creation order, run after run.
+    // First < second by instance id; events go out in that order, so they come in creation
+    // order, run after run.
     using PairKey = std::pair<Collider*, Collider*>;
     struct PairLess {
         bool operator()(const PairKey& a, const PairKey& b) const;
     };
-    std::map<PairKey, PairState, PairLess> pairs_;
+    struct PairHash {
+        size_t operator()(const PairKey& k) const {
+            return std::hash<const void*>()(k.first) * 0x9e3779b97f4a7c15ull ^
+                   std::hash<const void*>()(k.second);
+        }
+    };
+    std::unordered_map<PairKey, PairState, PairHash> pairs_;
+    uint64_t contactStep_ = 0;
+    // A run of manifold points on one pair of colliders, found in this step's contact pass.
+    struct Touch {
+        PairKey key;
+        float minDistance;
+        int manifold, from, to;
+        bool swapped;  // Bullet's order is (second, first)
+    };
+    std::vector<Touch> touches_;
+    std::vector<const Touch*> starting_;
+    std::vector<PairKey> ending_;
 
     struct Event;
     std::vector<Event> events_;

@@ -5,7 +5,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 
@@ -14,7 +16,40 @@ namespace {
 float SafeDepth(float z) { return std::abs(z) < 1e-6f ? (z < 0 ? -1e-6f : 1e-6f) : z; }
 }  // namespace
 
+namespace {
+// Every camera alive: main() is asked several times a frame, and walking the scene for the tag
+// cost more than the rest of the game logic on a crowded stage.
+std::vector<Camera*>& Cameras() {
+    static auto* list = new std::vector<Camera*>();
+    return *list;
+}
+
+bool Visible(const GameObject* g) {
+    if (!g || g->isTemplate() || !g->activeInHierarchy()) return false;
+    for (; g; g = g->parent())
+        if (g->destroyQueued()) return false;
+    return true;
+}
+}  // namespace
+
+Camera::Camera() { Cameras().push_back(this); }
+
+Camera::~Camera() {
+    auto& list = Cameras();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
 Camera* Camera::main() {
+    Camera* only = nullptr;
+    int candidates = 0;
+    for (Camera* c : Cameras()) {
+        const GameObject* g = c->gameObject();
+        if (!c->enabled() || !Visible(g) || g->tag() != "MainCamera") continue;
+        only = c;
+        ++candidates;
+    }
+    if (candidates <= 1) return only;
+    // Several: the first in scene order, as the tag search finds them.
     for (GameObject* g : GameObject::FindGameObjectsWithTag("MainCamera"))
         if (auto* c = g->GetComponent<Camera>(); c && c->enabled()) return c;
     return nullptr;

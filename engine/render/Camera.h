@@ -16,6 +16,8 @@ enum class CameraClearFlags { Skybox, SolidColor };
 
 class Camera : public Behaviour {
 public:
+    Camera();
+    ~Camera() override;
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;

@@ -1,6 +1,7 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/render/BeamEffect.h"
+#include "engine/render/VideoPlayer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FeatureKeys.h"
 #include "engine/render/ImageFilters.h"
@@ -84,6 +85,7 @@ void RegisterRenderTypes() {
         .field("materials", &Renderer::materials)
         .field("blobShadow", &Renderer::blobShadow);
     Reflect<MeshRenderer, Renderer>("MeshRenderer").field("mesh", &MeshRenderer::mesh);
+    Reflect<VideoPlayer, Behaviour>("VideoPlayer").field("clip", &VideoPlayer::clip);
     Reflect<TextMesh, Behaviour>("TextMesh")
         .field("text", &TextMesh::text_)
         .field("font", &TextMesh::font)

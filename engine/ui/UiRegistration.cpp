@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIEffect.h"
+#include "engine/ui/UIParticleSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WorldFollower.h"
 
@@ -153,6 +154,27 @@ void RegisterUiTypes() {
     Reflect<UIEffect, Behaviour>("UIEffect")
         .field("effectMode", &UIEffect::effectMode)
         .field("effectFactor", &UIEffect::effectFactor);
+    Reflect<UIParticleSystem, Graphic>("UIParticleSystem")
+        .field("duration", &UIParticleSystem::duration)
+        .field("looping", &UIParticleSystem::looping)
+        .field("playOnAwake", &UIParticleSystem::playOnAwake)
+        .field("startLifetime", &UIParticleSystem::startLifetime)
+        .field("startSpeed", &UIParticleSystem::startSpeed)
+        .field("startSize", &UIParticleSystem::startSize)
+        .field("startRotation", &UIParticleSystem::startRotation)
+        .field("angularVelocity", &UIParticleSystem::angularVelocity)
+        .field("direction", &UIParticleSystem::direction)
+        .field("spread", &UIParticleSystem::spread)
+        .field("radius", &UIParticleSystem::radius)
+        .field("gravity", &UIParticleSystem::gravity)
+        .field("rateOverTime", &UIParticleSystem::rateOverTime)
+        .field("burstCount", &UIParticleSystem::burstCount)
+        .field("maxParticles", &UIParticleSystem::maxParticles)
+        .field("endSize", &UIParticleSystem::endSize)
+        .field("endColor", &UIParticleSystem::endColor)
+        .property<const Sprite*>(
+            "mainTexture", [](const UIParticleSystem& p) { return p.mainTexture(); },
+            [](UIParticleSystem& p, const Sprite* const& s) { p.setMainTexture(s); });
     Reflect<Toggle, Selectable>("Toggle").field("isOn", &Toggle::isOn_).field("graphic", &Toggle::graphic);
     Reflect<Slider, Selectable>("Slider")
         .field("value", &Slider::value_)

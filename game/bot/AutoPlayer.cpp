@@ -7,7 +7,8 @@
 #include "engine/input/InputFeed.h"
 #include "engine/input/Screen.h"
 #include "engine/input/TouchButton.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/platform/Application.h"
@@ -39,10 +40,12 @@ namespace {
 constexpr const char* kChest = "model/hips/spine_01/spine_02";
 constexpr const char* kHead = "model/hips/spine_01/spine_02/spine_03/neck/head";
 
-constexpr double kSettleSeconds = 1.2;  // the camera's move to the battlefield after the first touch
+constexpr double kSettleSeconds = 0.4;  // the camera's move to the battlefield after the first touch
 constexpr float kOnTargetPixels = 5.0f;
 constexpr float kMaxDragPerFrame = 40.0f;
 constexpr double kShotInterval = 0.35;  // real seconds between presses of the fire button
+constexpr double kTurnSeconds = 1.0;    // a turn button's quarter turn (0.9 s) and a frame or so
+constexpr float kTurnAboveDegrees = 70.0f;
 
 Vector2 Centre() {
     return {static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f};
@@ -143,7 +146,9 @@ void AutoPlayer::Restart() {
     tapLift_ = false;
     gain_ = {-1.0f, -1.0f};
     target_ = nullptr;
-    onTargetFrames_ = noTargetFrames_ = turns_ = waitFrames_ = 0;
+    onTargetFrames_ = waitFrames_ = 0;
+    turnUntil_ = 0.0;
+    haveHome_ = false;
     shots_ = hits_ = pendingHitFrames_ = 0;
     lastShotTime_ = -10.0;
 }
@@ -211,45 +216,91 @@ void AutoPlayer::onAfterLateUpdate() {
     }
 }
 
-bool AutoPlayer::TargetPoint(Enemy& e, Vector2& screen) const {
-    const Camera* cam = Camera::main();
-    if (!cam) return false;
+Vector3 AutoPlayer::AimPoint(const Enemy& e) const {
     const WeaponData* weapon = GameManager::CurrentWeapon();
     // A climber shows little of its head to the wall's side.
     const bool head = weapon && e.health > weapon->damage && !e.climbing;
-    Transform* part = e.transform()->Find(head ? kHead : kChest);
+    const Transform* part = e.transform()->Find(head ? kHead : kChest);
     if (!part) part = e.transform()->Find(kChest);
-    const Vector3 world = part ? part->position() : e.transform()->position() + Vector3{0, 1.0f, 0};
-    const Vector3 p = cam->WorldToScreenPoint(world);
-    if (p.z <= 0.0f) return false;  // behind the camera
-    screen = {p.x, p.y};
-    return OnScreen(screen, 2.0f);
+    return part ? part->position() : e.transform()->position() + Vector3{0, 1.0f, 0};
 }
 
-const Object* AutoPlayer::ChooseTarget(GameManager& gm, Vector2& screen) const {
-    if (const RouletteStage* r = RouletteStage::Instance.get())
-        return RoulettePoint(*r, screen) ? r : nullptr;
-    const Object* best = nullptr;
-    float bestDistance = 0.0f;
+bool AutoPlayer::SightOf(const Object* object, Vector3 world, Sight& sight) const {
+    const Camera* cam = Camera::main();
+    if (!cam) return false;
+    const Transform* view = cam->transform();
+    const Vector3 from = view->position();
+    const Vector3 local = view->InverseTransformDirection(world - from);
+    sight.object = object;
+    sight.yawDegrees = std::atan2(local.x, local.z) * 57.29578f;
+    Vector3 p = cam->WorldToScreenPoint(world);
+    if (p.z <= 0.0f) {
+        // Behind: a point far out to the same side, so the drag still goes the right way.
+        const float ahead = 0.05f * std::max(0.1f, std::hypot(local.x, local.y));
+        p = cam->WorldToScreenPoint(from + view->right() * local.x + view->up() * local.y +
+                                    view->forward() * ahead);
+    }
+    sight.screen = {p.x, p.y};
+    sight.inView = p.z > 0.0f && OnScreen(sight.screen, 2.0f);
+    if (!sight.inView) return true;
+    // In view only when the first solid thing on the line is the target itself.
+    const Vector3 line = world - from;
+    const float length = Vec3::Magnitude(line);
+    if (length < 0.01f) return true;
+    std::vector<RaycastHit> hits = Physics::RaycastAll(from, line / length, length + 0.5f);
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+    const auto* target = dynamic_cast<const Component*>(object);
+    for (const RaycastHit& h : hits) {
+        if (!h.collider) continue;
+        if (target && h.collider->transform()->IsChildOf(target->transform())) break;
+        if (dynamic_cast<const MeshCollider*>(h.collider) || dynamic_cast<const BoxCollider*>(h.collider)) {
+            sight.inView = false;
+            break;
+        }
+    }
+    return true;
+}
+
+bool AutoPlayer::ChooseTarget(GameManager& gm, Sight& sight) const {
+    if (const RouletteStage* r = RouletteStage::Instance.get()) {
+        sight = Sight{};
+        sight.object = r;
+        sight.inView = RoulettePoint(*r, sight.screen);
+        return sight.inView;
+    }
     const Vector2 centre = Centre();
+    bool found = false;
+    float bestScore = 0.0f;
+    auto consider = [&](const Sight& s) {
+        // In view beats out of view; then the current target; then the one nearest the crosshair
+        // (or the smallest swing of the view).
+        float score =
+            s.inView ? Vec2::Distance(s.screen, centre)
+                     : 100000.0f + std::abs(s.yawDegrees) * 100.0f + Vec2::Distance(s.screen, centre) * 0.01f;
+        if (s.object == target_) score -= 50000.0f;
+        if (!found || score < bestScore) {
+            found = true;
+            bestScore = score;
+            sight = s;
+        }
+    };
     for (const Ref<Enemy>& ref : gm.enemys) {
         Enemy* e = ref.get();
         if (!e || !e->IsLive() || e->isDead || !e->gameObject()->activeInHierarchy()) continue;
-        Vector2 p;
-        if (!TargetPoint(*e, p)) continue;
-        // Stay on the current target while it lives; otherwise the one nearest the crosshair.
-        const float d = e == target_ ? -1.0f : Vec2::Distance(p, centre);
-        if (!best || d < bestDistance) {
-            best = e;
-            bestDistance = d;
-            screen = p;
-        }
+        Sight s;
+        if (SightOf(e, AimPoint(*e), s)) consider(s);
+    }
+    for (const Ref<StaticObject>& ref : gm.staticObjs) {
+        const auto* slot = dynamic_cast<const RouletteObject*>(ref.get());
+        if (!slot || !slot->IsLive() || !slot->gameObject()->activeInHierarchy()) continue;
+        Sight s;
+        if (SightOf(slot, slot->transform()->position(), s)) consider(s);
     }
     // An explosive with two enemies or more in its blast and no one to protect beats them all.
-    const Camera* cam = Camera::main();
     for (const Ref<StaticObject>& ref : gm.staticObjs) {
         const auto* x = dynamic_cast<const ExplosiveObject*>(ref.get());
-        if (!x || !x->IsLive() || !x->gameObject()->activeInHierarchy() || !cam) continue;
+        if (!x || !x->IsLive() || !x->gameObject()->activeInHierarchy()) continue;
         const Vector3 at = x->transform()->position();
         int inBlast = 0;
         bool spares = true;
@@ -261,12 +312,12 @@ const Object* AutoPlayer::ChooseTarget(GameManager& gm, Vector2& screen) const {
             else
                 ++inBlast;
         }
-        const Vector3 p = cam->WorldToScreenPoint(at + Vector3{0, 0.4f, 0});
-        if (!spares || inBlast < 2 || p.z <= 0.0f || !OnScreen({p.x, p.y}, 2.0f)) continue;
-        screen = {p.x, p.y};
-        return x;
+        Sight s;
+        if (!spares || inBlast < 2 || !SightOf(x, at + Vector3{0, 0.4f, 0}, s) || !s.inView) continue;
+        sight = s;
+        return true;
     }
-    return best;
+    return found;
 }
 
 void AutoPlayer::Steer(Vector2 error) {
@@ -284,51 +335,58 @@ void AutoPlayer::Steer(Vector2 error) {
     Move(aim_, at);
 }
 
-void AutoPlayer::Look() {
-    // Nothing on screen: leave the scope for the wider view first, then turn a quarter at a time.
-    if (aim_.down) {
-        Up(aim_);
-        noTargetFrames_ = 0;
-        return;
-    }
-    if (++noTargetFrames_ < 45) return;
-    noTargetFrames_ = 0;
+void AutoPlayer::Turn(float yawDegrees) {
+    // A quarter turn with the turn buttons is quicker than a long drag; the scope goes first.
     GameUIAnchor* anchor = Anchor();
     if (!anchor) return;
-    if (auto p = ButtonPoint(anchor->buttonRight.get())) {
-        Tap(tap_, *p);
-        ++turns_;
-    }
+    const std::optional<Vector2> button =
+        ButtonPoint(yawDegrees > 0.0f ? anchor->buttonRight.get() : anchor->buttonLeft.get());
+    if (!button) return;
+    Up(aim_);
+    Tap(tap_, *button);
+    turnUntil_ = Time::realtimeD() + kTurnSeconds;
+    target_ = nullptr;
+}
+
+void AutoPlayer::HoldAim() {
+    // Into the scope: a finger on the aim button, held; it is the finger that aims.
+    GameUIAnchor* anchor = Anchor();
+    const std::optional<Vector2> aimAt = anchor ? ButtonPoint(anchor->etcButtonAim.get()) : std::nullopt;
+    Down(aim_, aimAt.value_or(Centre()));
+    lastDrag_ = {0, 0};
+    onTargetFrames_ = 0;
 }
 
 void AutoPlayer::Play(GameManager& gm) {
-    Vector2 screen;
-    const Object* target = ChooseTarget(gm, screen);
-    if (!target) {
+    const double now = Time::realtimeD();
+    if (now < turnUntil_) return;
+    if (const Camera* cam = Camera::main(); cam && !haveHome_) {
+        home_ = cam->transform()->position() + cam->transform()->forward() * 20.0f;
+        haveHome_ = true;
+    }
+    Sight sight;
+    if (!ChooseTarget(gm, sight)) {
+        // Nothing to shoot yet (enemies still to come): back to where the play began.
         target_ = nullptr;
-        Look();
+        if (!haveHome_ || !SightOf(nullptr, home_, sight)) return;
+    }
+    if (sight.object && std::abs(sight.yawDegrees) > kTurnAboveDegrees) {
+        Turn(sight.yawDegrees);
         return;
     }
-    noTargetFrames_ = 0;
-    turns_ = 0;
-    GameUIAnchor* anchor = Anchor();
     if (!aim_.down) {
-        // Into the scope: a finger on the aim button, held; it is the finger that aims.
-        const std::optional<Vector2> aimAt = anchor ? ButtonPoint(anchor->etcButtonAim.get()) : std::nullopt;
-        Down(aim_, aimAt.value_or(Centre()));
-        lastDrag_ = {0, 0};
-        target_ = target;
-        lastTarget_ = screen;
-        onTargetFrames_ = 0;
+        HoldAim();
+        target_ = sight.object;
+        lastTarget_ = sight.screen;
         return;
     }
-    if (target != target_) {
-        target_ = target;
+    if (sight.object != target_) {
+        target_ = sight.object;
         lastDrag_ = {0, 0};
         onTargetFrames_ = 0;
     } else {
         // Learn how far a drag moves the view, axis by axis, from what the last one did.
-        const Vector2 moved = screen - lastTarget_;
+        const Vector2 moved = sight.screen - lastTarget_;
         for (int axis = 0; axis < 2; ++axis) {
             const float d = axis == 0 ? lastDrag_.x : lastDrag_.y;
             const float m = axis == 0 ? moved.x : moved.y;
@@ -339,8 +397,8 @@ void AutoPlayer::Play(GameManager& gm) {
                 g = g * 0.6f + measured * 0.4f;
         }
     }
-    lastTarget_ = screen;
-    const Vector2 error = screen - Centre();
+    lastTarget_ = sight.screen;
+    const Vector2 error = sight.screen - Centre();
     if (Vec2::Magnitude(error) <= kOnTargetPixels) {
         ++onTargetFrames_;
         lastDrag_ = {0, 0};
@@ -348,11 +406,11 @@ void AutoPlayer::Play(GameManager& gm) {
         onTargetFrames_ = 0;
         Steer(error);
     }
-    // Held on the target: the lock gauge may fire by itself; the fire button makes sure.
-    const double now = Time::realtimeD();
-    const bool roulette = dynamic_cast<const RouletteStage*>(target) != nullptr;
-    if (onTargetFrames_ >= 3 && now - lastShotTime_ >= kShotInterval && anchor &&
-        (!roulette || RouletteSlotInSight())) {
+    // Held on a target in view: the lock gauge may fire by itself; the fire button makes sure.
+    GameUIAnchor* anchor = Anchor();
+    const bool roulette = dynamic_cast<const RouletteStage*>(sight.object) != nullptr;
+    if (sight.object && sight.inView && onTargetFrames_ >= 3 && now - lastShotTime_ >= kShotInterval &&
+        anchor && (!roulette || RouletteSlotInSight())) {
         if (auto p = ButtonPoint(anchor->etcButtonFire.get())) {
             Tap(fire_, *p);
             lastShotTime_ = now;

@@ -57,12 +57,25 @@ private:
     void Move(Finger& f, engine::Vector2 at);
     void Up(Finger& f);
     void LiftTaps();
+    // Where something to shoot is as the player sees it: its aim point on screen (off the screen
+    // when the target is not in view: the HUD's indicators point the way), whether it is in view
+    // with nothing solid in front, and how far the view must swing to it.
+    struct Sight {
+        const engine::Object* object = nullptr;
+        engine::Vector2 screen{0, 0};
+        bool inView = false;
+        float yawDegrees = 0.0f;  // to the right of the view's forward, -180..180
+    };
+
     void Play(GameManager& gm);
-    // An enemy, or an explosive worth a shot; its aim point on screen in `screen`.
-    const engine::Object* ChooseTarget(GameManager& gm, engine::Vector2& screen) const;
-    bool TargetPoint(Enemy& e, engine::Vector2& screen) const;
+    // An enemy in view, an explosive worth a shot or a roulette slot; else the live enemy the
+    // view is nearest to facing.
+    bool ChooseTarget(GameManager& gm, Sight& sight) const;
+    bool SightOf(const engine::Object* object, engine::Vector3 world, Sight& sight) const;
+    engine::Vector3 AimPoint(const Enemy& e) const;
     void Steer(engine::Vector2 error);
-    void Look();
+    void Turn(float yawDegrees);
+    void HoldAim();
     void Report(GameManager& gm);
     void CountHits(GameManager& gm);
     void Restart();
@@ -77,7 +90,10 @@ private:
     engine::Vector2 gain_{-1.0f, -1.0f};  // screen pixels the target moves per pixel of drag
     engine::Vector2 lastDrag_{0, 0}, lastTarget_{0, 0};
     const engine::Object* target_ = nullptr;
-    int onTargetFrames_ = 0, noTargetFrames_ = 0, turns_ = 0;
+    int onTargetFrames_ = 0;
+    double turnUntil_ = 0.0;         // real time a turn button's quarter turn ends
+    engine::Vector3 home_{0, 0, 0};  // a point straight ahead when the play began
+    bool haveHome_ = false;
     double lastShotTime_ = -10.0;
     int shots_ = 0, hits_ = 0;
     int healthBefore_ = 0, pendingHitFrames_ = 0;

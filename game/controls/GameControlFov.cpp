@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraTweens.h"
 #include "engine/tween/Tween.h"
 #include "game/controls/GameController.h"
 
@@ -55,14 +56,7 @@ Routine GameControlFov::RunFov(float fov, float duration) {
     runfovComplete = false;
     if (Camera* cam = Camera::main()) {
         Tween::Kill(cam);
-        Ref<Camera> c = cam;
-        (void)Tween::To([c] { return c ? c->fieldOfView : 0.0f; },
-                        [c](float v) {
-                            if (c) c->fieldOfView = v;
-                        },
-                        fov, duration)
-            .SetEase(Ease::OutCubic)
-            .SetTarget(cam);
+        (void)DOFieldOfView(cam, fov, duration).SetEase(Ease::OutCubic);
     }
     co_await Seconds(duration);
     co_await NextFrame();

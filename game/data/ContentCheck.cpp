@@ -5,15 +5,18 @@
 #include "engine/core/Resources.h"
 #include "engine/text/Utf8.h"
 #include "game/data/GameData.h"
+#include "game/data/MinigunData.h"
 #include "game/data/LocalisationSystem.h"
 #include "game/data/RemoteConfig.h"
 #include "game/data/TableManager.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -133,7 +136,178 @@ const std::string& Cell(const Row& row, const std::vector<std::string>& header, 
     return none;
 }
 
+// --- the catalogue's templates -------------------------------------------------------------------
+
+// The avatar every skin, weapon and dance is shown on.
+constexpr const char* kAvatarPrefab = "characters/player_avatar";
+
+std::string Stripped(const std::string& ref, std::string_view prefix) {
+    return ref.rfind(prefix, 0) == 0 ? ref.substr(prefix.size()) : ref;
+}
+
+std::string PrefabFile(const std::string& name) { return "prefabs/" + name + ".prefab.json"; }
+
+nlohmann::json ReadPrefab(const std::string& name) {
+    return engine::ParseJsonGuarded(engine::Resources::ReadText("prefabs/" + name, ".prefab.json"),
+                                    PrefabFile(name));
+}
+
+// Calls `visit(object, path)` for every object of a prefab, paths as "Root/Child/...".
+template <class Visit>
+void EachObject(const nlohmann::json& objects, const std::string& parent, Visit& visit) {
+    if (!objects.is_array()) return;
+    for (const auto& o : objects) {
+        if (!o.is_object()) continue;
+        const std::string path = (parent.empty() ? "" : parent + "/") + o.value("name", std::string("?"));
+        visit(o, path);
+        if (auto kids = o.find("children"); kids != o.end()) EachObject(*kids, path, visit);
+    }
+}
+
+// `field` of `item` (in `file`) names a prefab that exists; returns its name.
+std::string NeedPrefab(const std::string& ref, const std::string& file, const ItemData& item,
+                       const char* field) {
+    const std::string place = item.name() + "/" + field;
+    if (ref.empty()) throw ContentError(file, place, "is empty: the item has nothing to show or play");
+    const std::string name = Stripped(ref, "prefab:");
+    if (auto why = engine::Resources::ValidateName(name))
+        throw ContentError(file, place, fmt::format("\"{}\" is not a prefab name: {}", name, *why));
+    if (!engine::Resources::Exists("prefabs/" + name, ".prefab.json"))
+        throw ContentError(file, place, fmt::format("no prefab \"{}\" ({})", name, PrefabFile(name)));
+    return name;
+}
+
+void CheckModel(const std::string& name) {
+    const nlohmann::json doc = ReadPrefab(name);
+    bool draws = false;
+    auto visit = [&](const nlohmann::json& o, const std::string&) {
+        if (auto comps = o.find("components"); comps != o.end() && comps->is_array())
+            for (const auto& c : *comps)
+                if (c.is_object() && c.value("type", std::string()).find("Renderer") != std::string::npos)
+                    draws = true;
+    };
+    EachObject(doc.value("objects", nlohmann::json::array()), "", visit);
+    if (!draws) throw ContentError(PrefabFile(name), "", "the model has no renderer: nothing would be drawn");
+}
+
+void CheckSoundObject(const std::string& name) {
+    const nlohmann::json doc = ReadPrefab(name);
+    int sources = 0;
+    auto visit = [&](const nlohmann::json& o, const std::string& path) {
+        auto comps = o.find("components");
+        if (comps == o.end() || !comps->is_array()) return;
+        for (const auto& c : *comps) {
+            if (!c.is_object() || c.value("type", std::string()) != "AudioSource") continue;
+            ++sources;
+            const auto clip = c.find("clip");
+            if (clip == c.end() || !clip->is_string() || clip->get<std::string>().empty())
+                throw ContentError(PrefabFile(name), path, "the audio source has no clip");
+            const std::string sound = Stripped(clip->get<std::string>(), "clip:");
+            if (engine::Resources::ValidateName(sound) ||
+                !engine::Resources::Exists("sounds/" + sound, ".sound.json"))
+                throw ContentError(PrefabFile(name), path,
+                                   fmt::format("no sound \"{}\" (sounds/{}.sound.json)", sound, sound));
+        }
+    };
+    EachObject(doc.value("objects", nlohmann::json::array()), "", visit);
+    if (sources == 0) throw ContentError(PrefabFile(name), "", "the sound object holds no audio source");
+}
+
+void CheckPicture(const ItemData& item, const std::string& file, const std::string& picture,
+                  const char* field) {
+    if (picture.empty()) return;
+    if (engine::Resources::ValidateName(picture) || !engine::Resources::Exists("sprites/" + picture, ".svg"))
+        throw ContentError(file, item.name() + "/" + field,
+                           fmt::format("no picture \"{}\" (sprites/{}.svg)", picture, picture));
+}
+
+void CheckWeapon(const WeaponData& w) {
+    const std::string file = "items/weapons.json";
+    CheckModel(NeedPrefab(w.prefab, file, w, "prefab"));
+    CheckSoundObject(NeedPrefab(w.sound, file, w, "sound"));
+    // Every kind but the pistol shows its bullet: the rocket's tracer is what explodes.
+    if (w.Kind() != "PistolData" || !w.bulletProjectile.empty())
+        NeedPrefab(w.bulletProjectile, file, w, "bulletProjectile");
+    if (!w.feverProjectile.empty()) NeedPrefab(w.feverProjectile, file, w, "feverProjectile");
+    if (const auto* minigun = dynamic_cast<const MinigunData*>(&w))
+        NeedPrefab(minigun->prefabFPS, file, w, "prefabFPS");
+    CheckPicture(w, file, w.sprite, "sprite");
+    CheckPicture(w, file, w.unlock, "unlock");
+}
+
+void CheckSkin(const SkinData& skin) {
+    const std::string file = "items/skins.json";
+    if (skin.Materials().empty())
+        throw ContentError(file, skin.name() + "/materials",
+                           "is empty: the avatar would keep the last skin's look");
+    for (std::size_t i = 0; i < skin.Materials().size(); ++i) {
+        const std::string& m = skin.Materials()[i];
+        if (engine::Resources::ValidateName(m) ||
+            !engine::Resources::Exists("materials/" + m, ".material.json"))
+            throw ContentError(file, fmt::format("{}/materials[{}]", skin.name(), i),
+                               fmt::format("no material \"{}\" (materials/{}.material.json)", m, m));
+    }
+    if (!skin.SkinMesh().empty() && !engine::Resources::Exists("meshes/" + skin.SkinMesh(), ".parts.json"))
+        throw ContentError(file, skin.name() + "/skinMesh", fmt::format("no mesh \"{}\"", skin.SkinMesh()));
+    CheckPicture(skin, file, skin.sprite, "sprite");
+    CheckPicture(skin, file, skin.unlock, "unlock");
+}
+
+// State name -> clip name of the avatar's controller.
+std::map<std::string, std::string> AvatarStates() {
+    const nlohmann::json avatar = ReadPrefab(kAvatarPrefab);
+    std::string controller;
+    auto visit = [&](const nlohmann::json& o, const std::string&) {
+        if (auto comps = o.find("components"); comps != o.end() && comps->is_array())
+            for (const auto& c : *comps)
+                if (controller.empty() && c.is_object() && c.value("type", std::string()) == "Animator")
+                    controller = Stripped(c.value("controller", std::string()), "controller:");
+    };
+    EachObject(avatar.value("objects", nlohmann::json::array()), "", visit);
+    if (controller.empty())
+        throw ContentError(PrefabFile(kAvatarPrefab), "", "the avatar has no animator controller");
+    const std::string file = "anim/" + controller + ".controller.json";
+    const nlohmann::json doc =
+        engine::ParseJsonGuarded(engine::Resources::ReadText("anim/" + controller, ".controller.json"), file);
+    std::map<std::string, std::string> states;
+    for (const auto& layer : doc.value("layers", nlohmann::json::array()))
+        for (const auto& state : layer.value("states", nlohmann::json::array()))
+            if (state.is_object()) states.emplace(state.value("name", ""), state.value("clip", ""));
+    return states;
+}
+
+void CheckDance(const DanceData& dance, const std::map<std::string, std::string>& states) {
+    const std::string file = "items/dances.json";
+    if (dance.DanceAnimationName() != dance.name())
+        throw ContentError(file, dance.name() + "/danceAnimationName",
+                           fmt::format("is \"{}\": the finale plays the state named after the dance",
+                                       dance.DanceAnimationName()));
+    auto state = states.find(dance.name());
+    if (state == states.end())
+        throw ContentError(file, dance.name(),
+                           fmt::format("the avatar ({}) has no animator state \"{}\"",
+                                       PrefabFile(kAvatarPrefab), dance.name()));
+    const std::string& clip = state->second;
+    if (clip.empty() || engine::Resources::ValidateName(clip) ||
+        !engine::Resources::Exists("anim/" + clip, ".clip.json"))
+        throw ContentError(
+            file, dance.name(),
+            fmt::format("the avatar's state \"{}\" plays clip \"{}\", and anim/{}.clip.json is missing",
+                        dance.name(), clip, clip));
+    CheckPicture(dance, file, dance.sprite, "sprite");
+    CheckPicture(dance, file, dance.unlock, "unlock");
+}
+
 }  // namespace
+
+void Catalogue(const GameData& catalogue) {
+    for (const auto& w : catalogue.weaponDatas) CheckWeapon(*w);
+    for (const auto& w : catalogue.stageWeaponDatas) CheckWeapon(*w);
+    for (const auto& s : catalogue.skinDatas) CheckSkin(*s);
+    if (catalogue.danceDatas.empty()) return;
+    const auto states = AvatarStates();
+    for (const auto& d : catalogue.danceDatas) CheckDance(*d, states);
+}
 
 void StageTable(std::string_view text, const std::string& file) {
     const std::vector<Row> rows = Table(text, file, TableManager::StageColumns());
@@ -208,6 +382,7 @@ void ShippedContent() {
     const GameData catalogue = GameData::Load();  // throws naming the file and the place
     if (catalogue.weaponDatas.empty())
         throw engine::ContentError("items/weapons.json", "", "holds no weapon");
+    Catalogue(catalogue);
 }
 
 }  // namespace ContentCheck

@@ -3,8 +3,9 @@
 // whenever it is enabled again, and on the "OnLocalize" broadcast. A language without an entry
 // gets an empty one, so it shows no texture.
 //
-// The engine has no UI particle component yet, so `mainTexture` stands in for its material's
-// main texture and holds the texture's asset name.
+// The texture goes to the material of the engine::ui::UIParticleSystem on the same object;
+// `mainTexture` keeps the chosen sprite's asset name (empty: none). A name the atlas lacks is
+// logged with the object's path and leaves the particles untextured.
 
 #include "engine/core/Component.h"
 #include "game/common/SerializableDictionary.h"

@@ -8,10 +8,13 @@
 #include "engine/input/Input.h"
 #include "engine/input/TouchButton.h"
 #include "engine/math/Random.h"
+#include "engine/platform/services/UrlOpener.h"
 #include "engine/render/Camera.h"
+#include "engine/render/VideoPlayer.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -30,8 +33,10 @@
 #include "game/screens/ResultUI.h"
 #include "game/screens/StageInfoEX.h"
 #include "game/screens/StageStep.h"
+#include "game/services/FirebaseService.h"
 #include "game/stage/GameManager.h"
 #include "game/world/Enemy.h"
+#include "game/world/WeaponManager.h"
 
 #include <algorithm>
 #include <charconv>
@@ -184,10 +189,13 @@ void GameUI::StartIntro() {
                 if (self) self->OnTouchToplay();
             });
         }
+    if (WeaponManager* wm = WeaponManager::Instance(); wm && wm->HaveBonusWeapon())
+        SetMinigunButtonActive(true);
 }
 
 void GameUI::OnTouchToplay() {
     if (GameManager* gm = GameManager::Instance.get()) gm->OnFirstTouch();
+    CloseCrossAd();
 }
 
 void GameUI::OpenInput() {
@@ -238,7 +246,7 @@ Routine GameUI::RunEndIntro() {
             button->onDown.RemoveListener(touchListener_);
     touchListener_ = 0;
     co_await Seconds(step);
-    SetActive(crossAd, false);
+    CloseCrossAd();
     co_await Seconds(step);
     if (dynamic_cast<const MinigunData*>(GameManager::CurrentWeapon())) co_return;
     GameManager* gm = GameManager::Instance.get();
@@ -365,6 +373,52 @@ void GameUI::SetMinigunButtonActive(bool active) {
     const float ratio = File() ? static_cast<float>(File()->currentStageCount) / 10.0f : 0.0f;
     (void)ui::DOFillAmount(minigunButton.get(), ratio, 0.5f);
     if (ratio >= 1.0f) SetActive(minigunADImage, false);
+}
+
+void GameUI::OnClickUseMinigun() {
+    PlayOnce(&GameSound::buttonSuccess);
+    if (minigunButton && minigunButton->fillAmount() >= 1.0f) {
+        OnRewardHandle(AdTypeService::RewardReaction::RewardReaction_Rewarded);
+        return;
+    }
+    Ref<GameUI> self = this;
+    AdTypeService::Instance().ShowRewardedAd(
+        [self](AdTypeService::RewardReaction r) {
+            if (self) self->OnRewardHandle(r);
+        },
+        "cannon_use");
+    FirebaseService::Instance().AnalyticsBonusWeaponCounter();
+}
+
+void GameUI::OnRewardHandle(AdTypeService::RewardReaction reaction) {
+    if (reaction != AdTypeService::RewardReaction::RewardReaction_Rewarded) return;
+    if (WeaponManager* wm = WeaponManager::Instance()) wm->ChangeBonusWeapon();
+    SetActive(minigunButton, false);
+    SetActive(inventoryButton, false);
+    if (LocalFile* file = File()) file->currentStageCount = 0;
+}
+
+void GameUI::OpenCrossAd() {
+    if (!crossAd) return;
+    auto* video = crossAd->GetComponentInChildren<VideoPlayer>(true);
+    if (!video || !video->hasClip()) return;
+    SetActive(crossAd, true);
+    if (auto* button = crossAd->GetComponent<ui::Button>()) {
+        if (crossAdListener_) button->onClick.RemoveListener(crossAdListener_);
+        Ref<GameUI> self = this;
+        crossAdListener_ = button->onClick.AddListener([self] {
+            if (self) self->OnCrossAdClick();
+        });
+    }
+}
+
+void GameUI::OnCrossAdClick() { (void)UrlOpener::OpenStorePage("com.tovel.fenzolith"); }
+
+void GameUI::CloseCrossAd() {
+    if (!crossAd) return;
+    if (auto* button = crossAd->GetComponent<ui::Button>()) button->onClick.RemoveAllListeners();
+    crossAdListener_ = 0;
+    SetActive(crossAd, false);
 }
 
 void GameUI::SetMoveToDrag(bool on) {

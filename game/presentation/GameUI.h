@@ -12,6 +12,7 @@
 #include "engine/math/Vector.h"
 #include "engine/routine/Routine.h"
 #include "game/presentation/HitEffectText.h"
+#include "game/services/AdTypeService.h"
 #include "game/presentation/TargetIndicators.h"
 
 #include <cstdint>
@@ -111,6 +112,13 @@ public:
     void OnTouchToplay();
     void OnClickPaused();
     void OnClickInventory();
+    // The bonus-weapon button: free once its fill is full, otherwise paid by a rewarded ad.
+    void OnClickUseMinigun();
+    void OnRewardHandle(AdTypeService::RewardReaction reaction);
+    // Cross-promotion: shown only when its button carries a video clip.
+    void OpenCrossAd();
+    void OnCrossAdClick();
+    void CloseCrossAd();
 
     // The shared pops.
     static void OpenRectTransform(engine::GameObject* panel);
@@ -126,6 +134,7 @@ private:
     void SetInventoryNew();
 
     uint64_t touchListener_ = 0;
+    uint64_t crossAdListener_ = 0;
     engine::RoutineHandle adNotice_;
 };
 

@@ -156,6 +156,8 @@ void RegisterPresentationTypes() {
 
     Reflect<GameUI, Behaviour>("GameUI")
         .message("OnClickInventory", &GameUI::OnClickInventory)
+        .message("OnClickUseMinigun", &GameUI::OnClickUseMinigun)
+        .message("OnClickPaused", &GameUI::OnClickPaused)
         .field("inputUI", &GameUI::inputUI)
         .field("resultUI", &GameUI::resultUI)
         .field("hpUI", &GameUI::hpUI)

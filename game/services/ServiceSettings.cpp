@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -19,37 +20,33 @@ bool Digits(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-// The string at `section`.`key`, or nullopt with a problem noted.
-std::optional<std::string> Text(const Json& doc, const char* section, const char* key, const char* service,
-                                std::vector<std::string>& problems) {
+// The value at `section`.`key` when it has the wanted type, or nullopt with a problem noted.
+template <typename T>
+std::optional<T> Field(const Json& doc, const char* section, const char* key, const char* service,
+                       std::vector<std::string>& problems) {
     auto s = doc.find(section);
     if (s == doc.end() || !s->is_object()) {
         problems.push_back(std::string(service) + " is off: settings have no \"" + section + "\" object");
         return std::nullopt;
     }
     auto v = s->find(key);
-    if (v == s->end() || !v->is_string()) {
+    const bool typed = v != s->end() && (std::is_same_v<T, bool> ? v->is_boolean() : v->is_string());
+    if (!typed) {
         problems.push_back(std::string(service) + " is off: \"" + section + "." + key +
-                           "\" is missing or not a string");
+                           "\" is missing or not " + (std::is_same_v<T, bool> ? "true/false" : "a string"));
         return std::nullopt;
     }
-    return v->get<std::string>();
+    return v->get<T>();
+}
+
+std::optional<std::string> Text(const Json& doc, const char* section, const char* key, const char* service,
+                                std::vector<std::string>& problems) {
+    return Field<std::string>(doc, section, key, service, problems);
 }
 
 std::optional<bool> Flag(const Json& doc, const char* section, const char* key, const char* service,
                          std::vector<std::string>& problems) {
-    auto s = doc.find(section);
-    if (s == doc.end() || !s->is_object()) {
-        problems.push_back(std::string(service) + " is off: settings have no \"" + section + "\" object");
-        return std::nullopt;
-    }
-    auto v = s->find(key);
-    if (v == s->end() || !v->is_boolean()) {
-        problems.push_back(std::string(service) + " is off: \"" + section + "." + key +
-                           "\" is missing or not true/false");
-        return std::nullopt;
-    }
-    return v->get<bool>();
+    return Field<bool>(doc, section, key, service, problems);
 }
 
 std::mutex lock;

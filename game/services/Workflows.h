@@ -62,29 +62,33 @@ private:
     bool finished_ = false;
 };
 
-class VideoInterstitialWorkflow : public Workflow, public engine::sdk::VideoAdsListener {
+// The second network's workflows: opened once its SDK says the video started.
+class VideoWorkflow : public Workflow, public engine::sdk::VideoAdsListener {
+public:
+    bool Opened() const override { return started_; }
+    void OnVideoAdsReady(const std::string&) override {}
+    void OnVideoAdsDidError(const std::string&) override {}
+    void OnVideoAdsDidStart(const std::string&) override { started_ = true; }
+
+protected:
+    std::atomic<bool> started_{false};
+    bool exited_ = false;
+};
+
+class VideoInterstitialWorkflow : public VideoWorkflow {
 public:
     explicit VideoInterstitialWorkflow(DelegateFunc::call call);
     DelegateFunc::call call;
 
     void Work() override { ShowVideoInterstitial(); }
     void TimeOut() override { ExitVideoInterstitial(); }
-    bool Opened() const override { return started_; }
     const char* Name() const override { return "VideoInterstitialWorkflow"; }
     void ShowVideoInterstitial();
     void ExitVideoInterstitial();
-
-    void OnVideoAdsReady(const std::string&) override {}
-    void OnVideoAdsDidError(const std::string&) override {}
-    void OnVideoAdsDidStart(const std::string&) override { started_ = true; }
     void OnVideoAdsDidFinish(const std::string& placementId, engine::sdk::ShowResult result) override;
-
-private:
-    std::atomic<bool> started_{false};
-    bool exited_ = false;
 };
 
-class VideoRewardedWorkflow : public Workflow, public engine::sdk::VideoAdsListener {
+class VideoRewardedWorkflow : public VideoWorkflow {
 public:
     explicit VideoRewardedWorkflow(AdTypeService::call_RewardReaction call);
     std::atomic<engine::sdk::ShowResult> rewardResult{engine::sdk::ShowResult::Failed};
@@ -92,17 +96,8 @@ public:
 
     void Work() override { ShowVideoRewardedAd(); }
     void TimeOut() override;
-    bool Opened() const override { return started_; }
     const char* Name() const override { return "VideoRewardedWorkflow"; }
     void ShowVideoRewardedAd();
     void ExitVideoRewardedAd();
-
-    void OnVideoAdsReady(const std::string&) override {}
-    void OnVideoAdsDidError(const std::string&) override {}
-    void OnVideoAdsDidStart(const std::string&) override { started_ = true; }
     void OnVideoAdsDidFinish(const std::string& placementId, engine::sdk::ShowResult result) override;
-
-private:
-    std::atomic<bool> started_{false};
-    bool exited_ = false;
 };

@@ -474,6 +474,11 @@ void GameManager::CreateUserAvatar(const std::string& skinName) {
         const std::string bonus = tables->GetBonusWeapon(sm->sceneStage);
         stage->bonusWeaponData = NamesWeapon(bonus) ? catalogue->GetStageWeapon(bonus) : nullptr;
     }
+    if (!playWeapon.empty()) {
+        WeaponData* chosen = catalogue->GetWeapon(playWeapon);
+        if (!chosen) chosen = catalogue->GetStageWeapon(playWeapon);
+        if (chosen) stage->mainWeaponData = chosen;
+    }
     if (WeaponManager* wm = WeaponManager::Instance()) wm->CreateWeaponObject(userActor.get());
 }
 

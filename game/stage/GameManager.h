@@ -157,6 +157,8 @@ public:
 
     // The current weapon's record, or none before the weapon manager exists.
     static const WeaponData* CurrentWeapon();
+    // A weapon of the catalogue every stage is played with in place of its own (--weapon); empty: none.
+    inline static std::string playWeapon;
 
 private:
     void ApplySkin(const SkinData* skin);

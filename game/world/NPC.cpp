@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/ui/UIParticleSystem.h"
 
 using namespace engine;
 
@@ -52,10 +52,10 @@ void NPC::SetActiveAI(bool b) {
 
 void NPC::SetHeadMessageEmission(bool play) {
     if (!headMessageCanvasEffectInst) return;
-    auto* ps = headMessageCanvasEffectInst->GetComponentInChildren<ParticleSystem>(true);
+    auto* ps = headMessageCanvasEffectInst->GetComponentInChildren<ui::UIParticleSystem>(true);
     if (!ps) return;
     if (play)
-        ps->Play();
+        ps->StartEmission();
     else
-        ps->Pause();
+        ps->PauseEmission();
 }

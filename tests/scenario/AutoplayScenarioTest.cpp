@@ -13,24 +13,13 @@
 
 namespace {
 
-class AutoplayScenario : public ::testing::Test {
+class AutoplayScenario : public scenario::DataDirTest {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("autoplay-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    AutoplayScenario() : DataDirTest("autoplay") {}
 
     // The bot's line of a run on stage row `row` (0: a fresh data folder).
     nlohmann::json Autoplay(int row, int frames) {
-        if (row > 0) {
-            const std::string write =
-                std::string("echo '{\"class\":\"tovelKit.StageSaveDatas\",\"fields\":{\"rankStage\":") +
-                std::to_string(row) + ",\"sceneStage\":" + std::to_string(row) + "}}' | '" + SAVETOOL +
-                "' write '" + (dir / "StageSaveDatas.data").string() + "'";
-            EXPECT_EQ(std::system(write.c_str()), 0) << write;
-        }
+        if (row > 0) SaveRow(row);
         std::string args = "--headless --scene Sandbox --autoplay --data-dir '" + dir.string() + "'";
         if (frames > 0) args += " --frames " + std::to_string(frames);
         const scenario::Run run = scenario::RunSniper(args, false);
@@ -45,8 +34,6 @@ protected:
         EXPECT_FALSE(report.is_null()) << run.output;
         return report;
     }
-
-    std::filesystem::path dir;
 };
 
 TEST_F(AutoplayScenario, AFreshPlayerWinsTheFirstStageWithinTheDefaultRun) {
@@ -67,9 +54,9 @@ TEST_F(AutoplayScenario, TheBotWinsEveryWinnableStage) {
         const char* stage;
     };
     const Case cases[] = {
-        {1, "Sandbox_AllEnemy"}, {2, "Sandbox_VIP"},        {5, "Sandbox_Berserk"},
-        {6, "Sandbox_Climb"},    {7, "Sandbox_ClimbNoBox"}, {8, "Sandbox_Chain"},
-        {9, "Sandbox_Boxes"},    {11, "Sandbox_Drones"},    {12, "Sandbox_Battle"},
+        {1, "Sandbox_AllEnemy"}, {2, "Sandbox_VIP"},        {4, "Sandbox_Spawn"}, {5, "Sandbox_Berserk"},
+        {6, "Sandbox_Climb"},    {7, "Sandbox_ClimbNoBox"}, {8, "Sandbox_Chain"}, {9, "Sandbox_Boxes"},
+        {11, "Sandbox_Drones"},  {12, "Sandbox_Battle"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);

@@ -23,19 +23,9 @@ using scenario::RunSniper;
 const std::string kPanel = "ControlButtons/PausePanel";
 const std::string kWindow = kPanel + "/Window";
 
-class ControlsScenario : public ::testing::Test {
+class ControlsScenario : public scenario::DataDirTest {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("controls-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    void SaveRow(int row) {
-        const std::string write = scenario::SaveStageRowCommand(dir, row);
-        ASSERT_EQ(std::system(write.c_str()), 0) << write;
-    }
+    ControlsScenario() : DataDirTest("controls") {}
 
     // Plays stage row `row` for `frames` frames: space at frame 5 starts the play, then `events`.
     scenario::Run Play(int row, const std::string& events, int frames) {
@@ -50,12 +40,7 @@ protected:
 
     static const nlohmann::json& Component(const nlohmann::json& dump, const std::string& path,
                                            const std::string& type) {
-        static const nlohmann::json none;
-        const nlohmann::json* o = FindObject(dump, path);
-        if (!o) return none;
-        for (const nlohmann::json& c : (*o)["components"])
-            if (c.value("type", "") == type) return c;
-        return none;
+        return scenario::FindComponent(dump, path, type);
     }
     static bool Active(const nlohmann::json& dump, const std::string& path) {
         const nlohmann::json* o = FindObject(dump, path);
@@ -76,8 +61,6 @@ protected:
         const nlohmann::json* o = FindObject(dump, "PlayerRig");
         return o ? (*o)["transform"]["euler"][1].get<double>() : -1000.0;
     }
-
-    std::filesystem::path dir;
 };
 
 // Degrees from a to b, folded into (-180, 180].

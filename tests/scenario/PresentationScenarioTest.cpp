@@ -13,38 +13,19 @@
 
 namespace {
 
-class PresentationScenario : public ::testing::Test {
+class PresentationScenario : public scenario::DataDirTest {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("presentation-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    PresentationScenario() : DataDirTest("presentation") {}
 
     scenario::Run Run(int row, const std::string& script, int frames) {
-        const std::string save = (dir / "StageSaveDatas.data").string();
-        const std::string write =
-            std::string("echo '{\"class\":\"tovelKit.StageSaveDatas\",\"fields\":{\"rankStage\":") +
-            std::to_string(row) + ",\"sceneStage\":" + std::to_string(row) + "}}' | '" + SAVETOOL +
-            "' write '" + save + "'";
-        EXPECT_EQ(std::system(write.c_str()), 0) << write;
+        SaveRow(row);
         return scenario::RunSniper("--headless --scene Sandbox --frames " + std::to_string(frames) +
                                    " --data-dir '" + dir.string() + "' --input '" + script + "'");
     }
-    static const nlohmann::json* Object(const nlohmann::json& dump, const std::string& path) {
-        for (const nlohmann::json& o : dump["objects"])
-            if (o.value("path", "") == path) return &o;
-        return nullptr;
+    static const nlohmann::json& Component(const nlohmann::json& dump, const std::string& path,
+                                           const std::string& type) {
+        return scenario::FindComponent(dump, path, type);
     }
-    static nlohmann::json Component(const nlohmann::json& dump, const std::string& path,
-                                    const std::string& type) {
-        if (const nlohmann::json* o = Object(dump, path))
-            for (const nlohmann::json& c : (*o)["components"])
-                if (c["type"] == type) return c;
-        return nullptr;
-    }
-    std::filesystem::path dir;
 };
 
 TEST_F(PresentationScenario, TheBusiestStagePlaysToItsFinaleWithoutAnyPoolRunningDry) {
@@ -78,10 +59,10 @@ TEST_F(PresentationScenario, TheIntroClosesOnTheFirstTouch) {
         const bool touched = frames > 20;
         EXPECT_EQ(Component(run.dump, "GameManager", "GameManager")["isFirstTouch"], touched);
         EXPECT_EQ(Component(run.dump, "GameManager/GameUI", "GameUI")["introShown"], !touched);
-        const nlohmann::json* area = Object(run.dump, "GameManager/GameUI/TouchToPlay");
+        const nlohmann::json* area = scenario::FindObject(run.dump, "GameManager/GameUI/TouchToPlay");
         ASSERT_NE(area, nullptr);
         EXPECT_EQ((*area)["active"], !touched);
-        EXPECT_EQ((*Object(run.dump, "GameManager/GameUI/BulletFrame"))["active"], touched);
+        EXPECT_EQ((*scenario::FindObject(run.dump, "GameManager/GameUI/BulletFrame"))["active"], touched);
     }
 }
 

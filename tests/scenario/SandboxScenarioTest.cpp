@@ -30,20 +30,9 @@ struct Aim {
     std::string target;  // under "Stages/<stage>/"
 };
 
-class SandboxScenario : public ::testing::Test {
+class SandboxScenario : public scenario::DataDirTest {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("sandbox-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    // A saved game at table row `row`, so the Sandbox plays that row's stage.
-    void SaveRow(int row) {
-        const std::string write = scenario::SaveStageRowCommand(dir, row);
-        ASSERT_EQ(std::system(write.c_str()), 0) << write;
-    }
+    SandboxScenario() : DataDirTest("sandbox") {}
 
     scenario::Run Run(int row, const std::string& script, int frames) {
         SaveRow(row);
@@ -69,12 +58,7 @@ protected:
 
     static const nlohmann::json& Component(const nlohmann::json& dump, const std::string& path,
                                            const std::string& type) {
-        static const nlohmann::json none;
-        const nlohmann::json* o = FindObject(dump, path);
-        if (!o) return none;
-        for (const nlohmann::json& c : (*o)["components"])
-            if (c.value("type", "") == type) return c;
-        return none;
+        return scenario::FindComponent(dump, path, type);
     }
     static bool Active(const nlohmann::json& dump, const std::string& path) {
         const nlohmann::json* o = FindObject(dump, path);
@@ -106,8 +90,6 @@ protected:
         std::sort(alive.begin(), alive.end());
         return alive;
     }
-
-    std::filesystem::path dir;
 };
 
 // Every stage under the script shipped for it in assets/input, to its end.

@@ -23,33 +23,9 @@ namespace {
 using scenario::FindObject;
 using scenario::RunSniper;
 
-class ScreensScenario : public ::testing::Test {
+class ScreensScenario : public scenario::DataDirTest {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("screens-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    void SaveRow(int row, int rank) {
-        const std::string save = (dir / "StageSaveDatas.data").string();
-        const std::string write =
-            std::string("echo '{\"class\":\"tovelKit.StageSaveDatas\",\"fields\":{\"rankStage\":") +
-            std::to_string(rank) + ",\"sceneStage\":" + std::to_string(row) + "}}' | '" + SAVETOOL +
-            "' write '" + save + "'";
-        ASSERT_EQ(std::system(write.c_str()), 0) << write;
-    }
-
-    // A record as the save tool dumps it ({"class": ..., "fields": {...}}).
-    nlohmann::json Saved(const std::string& file) const {
-        const std::filesystem::path out = dir / "dump.json";
-        const std::string cmd =
-            std::string("'") + SAVETOOL + "' dump '" + (dir / file).string() + "' > '" + out.string() + "'";
-        if (std::system(cmd.c_str()) != 0) return {};
-        std::ifstream in(out);
-        return nlohmann::json::parse(in, nullptr, false)["fields"];
-    }
+    ScreensScenario() : DataDirTest("screens") {}
 
     scenario::Run Play(const std::string& events, int frames, const std::string& extra = "") {
         const std::filesystem::path script = dir / "input.json";
@@ -60,12 +36,7 @@ protected:
 
     static const nlohmann::json& Component(const nlohmann::json& dump, const std::string& path,
                                            const std::string& type) {
-        static const nlohmann::json none;
-        const nlohmann::json* o = FindObject(dump, path);
-        if (!o) return none;
-        for (const nlohmann::json& c : (*o)["components"])
-            if (c.value("type", "") == type) return c;
-        return none;
+        return scenario::FindComponent(dump, path, type);
     }
     static bool Active(const nlohmann::json& dump, const std::string& path) {
         const nlohmann::json* o = FindObject(dump, path);
@@ -75,8 +46,6 @@ protected:
         const nlohmann::json& t = Component(dump, path, "Text");
         return t.is_null() ? std::string("<none>") : t.value("text", "");
     }
-
-    std::filesystem::path dir;
 };
 
 // Stage 1 from the Loading scene: a head shot on one zombie, a body shot on the other.
@@ -180,13 +149,45 @@ TEST_F(ScreensScenario, TheStartGoesOnAfterOneSecondWithoutAConfiguration) {
     EXPECT_TRUE(Active(on.dump, "Stages/Sandbox_AllEnemy"));
 }
 
+// The shipped assets seen through links, but with a stage table whose row 13 names a scene that
+// is not in the build; runs started while the guard lives read them.
+class MissingSceneAssets {
+public:
+    MissingSceneAssets(const std::filesystem::path& at, const std::string& scene) {
+        namespace fs = std::filesystem;
+        const fs::path shipped = fs::absolute(SNIPER_ASSETS_DIR);
+        fs::create_directories(at / "text");
+        for (const fs::directory_entry& e : fs::directory_iterator(shipped))
+            if (e.path().filename() != "text")
+                fs::create_directory_symlink(e.path(), at / e.path().filename());
+        for (const fs::directory_entry& e : fs::directory_iterator(shipped / "text"))
+            if (e.path().filename() != "StageTable.csv")
+                fs::create_symlink(e.path(), at / "text" / e.path().filename());
+        std::ifstream in(shipped / "text" / "StageTable.csv");
+        std::ofstream out(at / "text" / "StageTable.csv");
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("13,", 0) == 0) {
+                // Key, Stage, then the scene cell.
+                const std::size_t a = line.find(',', 3), b = line.find(',', a + 1);
+                line = line.substr(0, a + 1) + scene + line.substr(b);
+            }
+            out << line << '\n';
+        }
+        ::setenv("SNIPER_ASSETS", at.c_str(), 1);
+    }
+    ~MissingSceneAssets() { ::unsetenv("SNIPER_ASSETS"); }
+    MissingSceneAssets(const MissingSceneAssets&) = delete;
+    MissingSceneAssets& operator=(const MissingSceneAssets&) = delete;
+};
+
 TEST_F(ScreensScenario, ASavedStageWhoseSceneIsMissingStaysOnAMessageWithAWayBack) {
-    SaveRow(13, 13);  // a city row: no City scene in this build
+    const MissingSceneAssets assets(dir / "assets", "Nowhere");
+    SaveRow(13, 13);
     const scenario::Run stuck = Play("", 150);
     ASSERT_EQ(stuck.exitCode, 0) << stuck.output;
     ASSERT_TRUE(Active(stuck.dump, "SceneSyncer/Curtain/Message")) << stuck.output;
-    EXPECT_NE(TextAt(stuck.dump, "SceneSyncer/Curtain/Message/Text").find("\"City\""), std::string::npos);
-    EXPECT_NE(stuck.output.find("City"), std::string::npos);
+    EXPECT_NE(TextAt(stuck.dump, "SceneSyncer/Curtain/Message/Text").find("\"Nowhere\""), std::string::npos);
+    EXPECT_NE(stuck.output.find("Nowhere"), std::string::npos);
 
     const scenario::Run back =
         Play(R"({"frame": 150, "type": "tapUI", "path": "SceneSyncer/Curtain/Message/Back"})", 300);

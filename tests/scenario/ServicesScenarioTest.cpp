@@ -20,27 +20,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ServicesScenario : public ::testing::Test {
+class ServicesScenario : public scenario::DataDirTest {
 protected:
+    ServicesScenario() : DataDirTest("services-scenario") {}
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("services-scenario-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        DataDirTest::SetUp();
         // Row 1: every enemy must die; its script wins the stage.
-        const std::string save = (dir / "StageSaveDatas.data").string();
-        const std::string write =
-            std::string(
-                "echo '{\"class\":\"tovelKit.StageSaveDatas\",\"fields\":{\"rankStage\":1,"
-                "\"sceneStage\":1}}' | '") +
-            SAVETOOL + "' write '" + save + "'";
-        ASSERT_EQ(std::system(write.c_str()), 0) << write;
+        SaveRow(1);
         nlohmann::json script = nlohmann::json::parse(
             std::ifstream(std::string(SNIPER_ASSETS_DIR) + "/input/sandbox_allenemy.json"));
         script["events"].push_back({{"frame", 120}, {"type", "key"}, {"key", "f7"}, {"action", "press"}});
         script["events"].push_back({{"frame", 130}, {"type", "key"}, {"key", "f8"}, {"action", "press"}});
         std::ofstream(dir / "input.json") << script.dump();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     scenario::Run Play(const std::string& ads, int frames) {
         return scenario::RunSniper(
@@ -49,12 +41,7 @@ protected:
     }
     static const nlohmann::json& Component(const nlohmann::json& dump, const std::string& path,
                                            const std::string& type) {
-        static const nlohmann::json none;
-        const nlohmann::json* o = scenario::FindObject(dump, path);
-        if (!o) return none;
-        for (const nlohmann::json& c : (*o)["components"])
-            if (c.value("type", "") == type) return c;
-        return none;
+        return scenario::FindComponent(dump, path, type);
     }
     std::vector<nlohmann::json> Analytics() const {
         std::ifstream in(dir / "analytics.jsonl");
@@ -68,7 +55,6 @@ protected:
             if (e["event"] == name && e["params"] == params) return true;
         return false;
     }
-    fs::path dir;
 };
 
 }  // namespace

@@ -114,6 +114,21 @@ def indicator():
                   [ui('Dot', rt(size=(40, 40)), [image('hud/dot')]), pointer], active=False))
 
 
+# Rises above a hostage's head once play begins; the word is the particle texture, one per language.
+HELP_SPRITES = {'English': 'hud/help_en', 'Korean': 'hud/help_ko', 'Japanese': 'hud/help',
+                'ChineseSimplified': 'hud/help', 'Spanish': 'hud/help', 'Portuguese': 'hud/help',
+                'Russian': 'hud/help', 'Arabic': 'hud/help'}
+
+
+def head_message():
+    _id[0] = 0
+    return doc(ui('HeadMessage', rt(size=(10, 10)), [
+        {'type': 'UIParticleSystem', 'rateOverTime': 1.2, 'startLifetime': [1.6, 1.6], 'startSpeed': [70, 90],
+         'startSize': [150, 150], 'direction': 90, 'spread': 20, 'endSize': 1.3, 'endColor': [1, 1, 1, 0],
+         'maxParticles': 4, 'mainTexture': 'sprite:hud/help_en'},
+        {'type': 'ParticleMaterialTextureLocaliserUI', 'datas': HELP_SPRITES}]))
+
+
 def marker():
     _id[0] = 0
     return doc(ui('AimMarker', rt(size=(140, 140)), [image('ui/crosshair', (1, 0.25, 0.2, 1))]))
@@ -190,8 +205,18 @@ def hud():
     ad_notice = ui('AdIsNotReady', rt(pos=(0, 0), size=(900, 120)),
                    [text('No video is ready', 60, (1, 1, 1, 1))], active=False)
 
+    # The bonus weapon: the ring fills over ten stages; until then a rewarded ad pays for it.
+    minigun_ad = ui('AD', rt(pos=(55, 60), size=(84, 56)), [image('hud/ad')])
+    minigun_face = ui('Face', rt(size=(150, 150)), [image('hud/disc', (0.15, 0.17, 0.22, 0.9))],
+                      [ui('Icon', rt(size=(120, 120)), [image('hud/minigun')])])
+    minigun = ui('BonusWeaponButton', rt(pos=(150, 20), size=(190, 190), amin=(0, 0.5)),
+                 [image('ui/gauge_ring', (1, 0.8, 0.2, 1), imageType='Filled', fillMethod='Radial360', fillOrigin=2,
+                        fillClockwise=True, fillAmount=0, raycastTarget=True),
+                  {'type': 'Button', 'onClick': [{'target': {'ref': root_id}, 'method': 'OnClickUseMinigun'}]}],
+                 [minigun_face, minigun_ad], active=False)
+
     children = [bars, hp_pool, box_pool, indicators, tutorial, popups, dmg_pool, words_layer, vip, hp, gold, bullets,
-                fever_text, stopwatch, headshot, drag, coin_layer, coin_pool, touch, ad_notice]
+                fever_text, stopwatch, headshot, drag, coin_layer, coin_pool, touch, minigun, ad_notice]
     game_ui = {'type': 'GameUI',
                'hpUI': {'ref': hp_fill['id'], 'component': 'Image'},
                'hitEffectTextUI': {'ref': words_layer['id'], 'component': 'HitEffectText'},
@@ -209,7 +234,8 @@ def hud():
                'dragToMove': ref(drag),
                'getCoinsPooler': {'ref': coin_pool['id'], 'component': 'UIPrefabPooler'},
                'offScreenIndicatorManager': {'ref': indicators['id'], 'component': 'OffScreenIndicatorManager'},
-               'adIsNotReady': {'ref': ad_notice['id'], 'component': 'Text'}}
+               'adIsNotReady': {'ref': ad_notice['id'], 'component': 'Text'},
+               'minigunButton': {'ref': minigun['id'], 'component': 'Image'}, 'minigunADImage': ref(minigun_ad)}
     root = {'id': root_id, 'name': 'GameUI', 'transform': {'position': [0, 0, 0]},
             'components': [{'type': 'Canvas', 'sortingOrder': 0},
                            {'type': 'CanvasScaler', 'uiScaleMode': 'ScaleWithScreenSize',
@@ -228,5 +254,6 @@ if __name__ == '__main__':
     write('coin_burst', coins())
     write('indicator', indicator())
     write('aim_marker', marker())
+    write('head_message', head_message())
     write('hud', hud())
     print('written')

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # Writes the weapon templates (models, sound objects, tracers, the first-person minigun and its
-# beam), their materials and fire sounds (python3 assets/prefabs/weapons/weapons.gen.py).
+# beam), their materials (python3 assets/prefabs/weapons/weapons.gen.py).
 import json, os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -36,21 +36,84 @@ def model(name, parts):
     write_prefab(name, {'id': nid(), 'name': name, 'components': [], 'children': parts})
 
 
-# Models in the avatar's hand (the manager doubles their size): +z is the muzzle.
-model('sniper', [part('Stock', 'cube', 'wood', [0, 0, -0.12], [0.03, 0.05, 0.16]),
-                 part('Body', 'cube', 'gunmetal', [0, 0.01, 0.05], [0.028, 0.035, 0.2]),
-                 part('Barrel', 'cylinder', 'gunmetal', [0, 0.015, 0.26], [0.012, 0.12, 0.012], [90, 0, 0]),
-                 part('Scope', 'cylinder', 'gunmetal', [0, 0.05, 0.05], [0.02, 0.07, 0.02], [90, 0, 0])])
-model('rifle', [part('Stock', 'cube', 'olive', [0, 0, -0.1], [0.03, 0.045, 0.12]),
-                part('Body', 'cube', 'gunmetal', [0, 0.01, 0.04], [0.03, 0.04, 0.18]),
-                part('Magazine', 'cube', 'gunmetal', [0, -0.05, 0.06], [0.022, 0.07, 0.03], [15, 0, 0]),
-                part('Barrel', 'cylinder', 'gunmetal', [0, 0.015, 0.2], [0.01, 0.07, 0.01], [90, 0, 0])])
-model('pistol', [part('Grip', 'cube', 'gunmetal', [0, -0.04, -0.02], [0.025, 0.07, 0.03], [15, 0, 0]),
-                 part('Slide', 'cube', 'gunmetal', [0, 0.005, 0.03], [0.026, 0.03, 0.1])])
-model('minigun', [part('Body', 'cube', 'gunmetal', [0, 0, 0], [0.06, 0.06, 0.16]),
-                  part('Barrels', 'cylinder', 'gunmetal', [0, 0, 0.18], [0.05, 0.12, 0.05], [90, 0, 0])])
-model('rocket_launcher', [part('Tube', 'cylinder', 'olive', [0, 0.02, 0.05], [0.05, 0.25, 0.05], [90, 0, 0]),
-                          part('Grip', 'cube', 'gunmetal', [0, -0.04, 0], [0.025, 0.06, 0.03])])
+# Models in the avatar's hand (the manager doubles their size): +z is the muzzle. One model per
+# weapon, so each reads as its own in the inventory preview.
+def scope(z, length, radius, mat='gunmetal', y=0.05):
+    return [part('Scope', 'cylinder', mat, [0, y, z], [radius, length, radius], [90, 0, 0]),
+            part('ScopeMount', 'cube', 'gunmetal', [0, y - 0.022, z], [0.012, 0.02, 0.03]),
+            part('ScopeLens', 'cylinder', 'lens', [0, y, z + length], [radius * 0.9, 0.004, radius * 0.9], [90, 0, 0])]
+
+
+def barrel(z, length, radius, mat='gunmetal', y=0.015):
+    return part('Barrel', 'cylinder', mat, [0, y, z + length], [radius, length, radius], [90, 0, 0])
+
+
+def bolt(z):
+    return part('BoltHandle', 'cylinder', 'steel', [0.03, 0.015, z], [0.008, 0.025, 0.008], [0, 0, 90])
+
+
+MODELS = {
+    # semi-automatic marksman rifle, wood furniture
+    'halvern': [part('Stock', 'cube', 'wood', [0, 0, -0.12], [0.03, 0.05, 0.16]),
+                part('Body', 'cube', 'gunmetal', [0, 0.01, 0.05], [0.028, 0.035, 0.2]),
+                part('Magazine', 'cube', 'gunmetal', [0, -0.035, 0.06], [0.02, 0.04, 0.035]),
+                barrel(0.15, 0.12, 0.012)] + scope(0.05, 0.07, 0.02),
+    # bolt action, olive stock, long thin barrel
+    'corvane': [part('Stock', 'cube', 'olive', [0, -0.005, -0.13], [0.03, 0.055, 0.18]),
+                part('Cheek', 'cube', 'olive', [0, 0.03, -0.1], [0.026, 0.015, 0.08]),
+                part('Body', 'cube', 'gunmetal', [0, 0.01, 0.05], [0.026, 0.032, 0.2]),
+                bolt(0.0), barrel(0.15, 0.15, 0.01)] + scope(0.04, 0.08, 0.022),
+    # bolt action in sand finish, muzzle brake, big objective lens
+    'vessaro': [part('Stock', 'cube', 'sand', [0, 0, -0.12], [0.032, 0.06, 0.17]),
+                part('Body', 'cube', 'sand', [0, 0.01, 0.05], [0.03, 0.036, 0.21]),
+                bolt(0.01), barrel(0.16, 0.15, 0.011),
+                part('Brake', 'cube', 'gunmetal', [0, 0.015, 0.47], [0.024, 0.024, 0.04])]
+               + scope(0.05, 0.09, 0.026, 'gunmetal', 0.055),
+    # heavy anti-materiel rifle: thick barrel, bipod, box brake
+    'brakkon': [part('Stock', 'cube', 'gunmetal', [0, 0, -0.14], [0.036, 0.06, 0.16]),
+                part('Pad', 'cube', 'rubber', [0, 0, -0.225], [0.038, 0.065, 0.012]),
+                part('Body', 'cube', 'gunmetal', [0, 0.012, 0.06], [0.04, 0.045, 0.24]),
+                part('Magazine', 'cube', 'steel', [0, -0.04, 0.08], [0.03, 0.05, 0.045]),
+                barrel(0.18, 0.2, 0.017),
+                part('Brake', 'cube', 'steel', [0, 0.015, 0.6], [0.045, 0.03, 0.05]),
+                part('BipodL', 'cylinder', 'steel', [-0.02, -0.05, 0.32], [0.006, 0.06, 0.006], [0, 0, 20]),
+                part('BipodR', 'cylinder', 'steel', [0.02, -0.05, 0.32], [0.006, 0.06, 0.006], [0, 0, -20])]
+               + scope(0.06, 0.1, 0.03, 'gunmetal', 0.065),
+    # assault rifle: curved magazine, carry handle
+    'raskel': [part('Stock', 'cube', 'olive', [0, 0, -0.1], [0.03, 0.045, 0.12]),
+               part('Body', 'cube', 'gunmetal', [0, 0.01, 0.04], [0.03, 0.04, 0.18]),
+               part('Magazine', 'cube', 'gunmetal', [0, -0.05, 0.06], [0.022, 0.07, 0.03], [15, 0, 0]),
+               part('Handle', 'cube', 'gunmetal', [0, 0.045, 0.03], [0.012, 0.015, 0.09]),
+               part('Handguard', 'cube', 'olive', [0, 0.01, 0.16], [0.032, 0.034, 0.08]),
+               barrel(0.17, 0.06, 0.01)],
+    # compact carbine: straight magazine, red-dot sight, folding stock
+    'tessit': [part('Stock', 'cube', 'rubber', [0, 0.01, -0.09], [0.012, 0.04, 0.1]),
+               part('Body', 'cube', 'polymer', [0, 0.01, 0.03], [0.03, 0.04, 0.15]),
+               part('Magazine', 'cube', 'polymer', [0, -0.05, 0.05], [0.02, 0.065, 0.028]),
+               part('Sight', 'cube', 'gunmetal', [0, 0.042, 0.03], [0.018, 0.02, 0.03]),
+               part('SightDot', 'sphere', 'reddot', [0, 0.045, 0.047], [0.006, 0.006, 0.004]),
+               barrel(0.1, 0.06, 0.009)],
+    # heavy service pistol, bright slide
+    'ombrel': [part('Grip', 'cube', 'wood', [0, -0.04, -0.02], [0.026, 0.07, 0.032], [15, 0, 0]),
+               part('Slide', 'cube', 'steel', [0, 0.005, 0.035], [0.028, 0.032, 0.12]),
+               part('Muzzle', 'cylinder', 'gunmetal', [0, 0.005, 0.1], [0.008, 0.008, 0.008], [90, 0, 0])],
+    # compact pistol with an orange grip
+    'nimbet': [part('Grip', 'cube', 'orange', [0, -0.035, -0.02], [0.022, 0.06, 0.028], [12, 0, 0]),
+               part('Slide', 'cube', 'polymer', [0, 0.004, 0.025], [0.022, 0.026, 0.085])],
+    # six-barrel minigun in the avatar's hands (the first-person one is separate)
+    'whirlan': [part('Body', 'cube', 'gunmetal', [0, 0, 0], [0.06, 0.06, 0.16]),
+                part('Drum', 'cylinder', 'olive', [0.06, -0.02, -0.02], [0.05, 0.03, 0.05], [0, 0, 90]),
+                part('Handle', 'cube', 'rubber', [0, 0.05, 0.02], [0.015, 0.02, 0.08])]
+               + [part('Tube%d' % i, 'cylinder', 'steel', [0.018 * x, 0.018 * y, 0.2], [0.01, 0.12, 0.01], [90, 0, 0])
+                  for i, (x, y) in enumerate([(1, 0), (0.5, 0.87), (-0.5, 0.87), (-1, 0), (-0.5, -0.87), (0.5, -0.87)])],
+    # shoulder launcher with the rocket's head showing
+    'thundrel': [part('Tube', 'cylinder', 'olive', [0, 0.02, 0.05], [0.05, 0.25, 0.05], [90, 0, 0]),
+                 part('Warhead', 'cone', 'rocket', [0, 0.02, 0.34], [0.045, 0.06, 0.045], [90, 0, 0]),
+                 part('Sight', 'cube', 'gunmetal', [-0.04, 0.06, 0.05], [0.015, 0.03, 0.04]),
+                 part('Grip', 'cube', 'gunmetal', [0, -0.04, 0], [0.025, 0.06, 0.03])],
+}
+for n, parts in MODELS.items():
+    model(n, parts)
 
 # The first-person minigun: under the camera, its barrel cluster spins about its z axis.
 
@@ -76,6 +139,8 @@ def beam(name, mat, length, width, color, fade, fade_on_start, destroy):
 beam('minigun_beam', 'beam', 40, 0.03, [1, 0.15, 0.1, 0.85], 0.3, False, False)
 beam('tracer', 'tracer', 12, 0.05, [1, 0.9, 0.5, 0.9], 0.25, True, True)
 beam('tracer_fever', 'tracer', 14, 0.08, [1, 0.35, 0.9, 1], 0.35, True, True)
+beam('tracer_rifle', 'tracer_rifle', 8, 0.03, [1, 0.75, 0.3, 0.85], 0.15, True, True)
+beam('tracer_heavy', 'tracer_heavy', 16, 0.08, [1, 0.55, 0.2, 1], 0.35, True, True)
 
 
 write_prefab('rocket', {'id': nid(), 'name': 'Rocket', 'components': [], 'children': [
@@ -83,22 +148,22 @@ write_prefab('rocket', {'id': nid(), 'name': 'Rocket', 'components': [], 'childr
     part('Head', 'cone', 'rocket', [0, 0, 0.35], [0.12, 0.15, 0.12], [90, 0, 0]),
     part('Flame', 'sphere', 'tracer', [0, 0, -0.35], [0.12, 0.12, 0.2])]})
 
-# One sound object per weapon kind: the fire sound differs, the rest are shared.
-def sounds(name, fire):
+# One sound object per weapon, holding that weapon's own clips (assets/sounds/sounds.gen.py).
+def sounds(name):
 
     kids, refs = [], {}
-    for field, clip in [('soundFire', fire), ('soundAimin', 'aim_in'), ('soundZoomin', 'zoom_in'),
-                        ('soundZoomout', 'zoom_out'), ('soundBoltAction', 'bolt_action'), ('soundReload', 'reload')]:
-        o = {'id': nid(), 'name': field, 'components': [{'type': 'AudioSource', 'clip': 'clip:' + clip}]}
+    for field, clip in [('soundFire', 'fire'), ('soundAimin', 'aimin'), ('soundZoomin', 'zoomin'),
+                        ('soundZoomout', 'zoomout'), ('soundBoltAction', 'bolt'), ('soundReload', 'reload')]:
+        o = {'id': nid(), 'name': field,
+             'components': [{'type': 'AudioSource', 'clip': 'clip:weapon_%s_%s' % (name, clip)}]}
         kids.append(o)
         refs[field] = {'ref': o['id'], 'component': 'AudioSource'}
-    write_prefab(name, {'id': nid(), 'name': name, 'components': [dict({'type': 'WeaponSound'}, **refs)],
-                        'children': kids})
+    write_prefab('sound_' + name, {'id': nid(), 'name': 'sound_' + name,
+                                   'components': [dict({'type': 'WeaponSound'}, **refs)], 'children': kids})
 
 
-for n, fire in [('sound_sniper', 'shot_sniper'), ('sound_rifle', 'shot_rifle'), ('sound_pistol', 'shot_pistol'),
-                ('sound_minigun', 'shot_minigun'), ('sound_rocket', 'shot_rocket')]:
-    sounds(n, fire)
+for n in MODELS:
+    sounds(n)
 
 MATERIALS = {
     'gunmetal': {'shader': 'LitColor', 'color': '#2F3338'},
@@ -107,38 +172,18 @@ MATERIALS = {
     'rocket': {'shader': 'LitColor', 'color': '#8E1B12'},
     'tracer': {'shader': 'Additive', 'color': [1, 0.9, 0.5, 0.9]},
     'beam': {'shader': 'Additive', 'color': [1, 0.15, 0.1, 0.85]},
+    'tracer_rifle': {'shader': 'Additive', 'color': [1, 0.75, 0.3, 0.85]},
+    'tracer_heavy': {'shader': 'Additive', 'color': [1, 0.55, 0.2, 1]},
+    'steel': {'shader': 'LitColor', 'color': '#8C9196'},
+    'sand': {'shader': 'LitColor', 'color': '#B89B6A'},
+    'rubber': {'shader': 'LitColor', 'color': '#1B1B1D'},
+    'polymer': {'shader': 'LitColor', 'color': '#26292C'},
+    'orange': {'shader': 'LitColor', 'color': '#D2691E'},
+    'lens': {'shader': 'Unlit', 'color': '#3A6EA5'},
+    'reddot': {'shader': 'Unlit', 'color': '#FF2020'},
 }
 for n, m in MATERIALS.items():
     with open(os.path.join(ASSETS, 'materials', 'weapons', n + '.material.json'), 'w') as f:
         json.dump(m, f)
         f.write('\n')
 
-
-def noise(start, dur, gain, seed, cutoff, kind='lowpass', release=0.2):
-    return {'oscillator': 'noise', 'start': start, 'duration': dur, 'gain': gain, 'seed': seed,
-            'envelope': {'attack': 0.001, 'decay': dur, 'sustain': 0.4, 'release': release},
-            'filter': {'type': kind, 'cutoff': cutoff}}
-
-
-def tone(osc, f0, f1, start, dur, gain, release=0.1):
-    return {'oscillator': osc, 'frequency': f0, 'sweepTo': f1, 'start': start, 'duration': dur, 'gain': gain,
-            'envelope': {'attack': 0.001, 'decay': dur, 'sustain': 0.3, 'release': release}}
-
-
-SOUNDS = {
-    'shot_sniper': [noise(0, 0.03, 0.95, 11, 3000, release=0.35), tone('sine', 140, 40, 0, 0.08, 0.9, 0.3),
-                    noise(0.05, 0.2, 0.3, 12, 500, release=0.6)],
-    'shot_rifle': [noise(0, 0.015, 0.8, 13, 4500, release=0.12), tone('sine', 220, 90, 0, 0.03, 0.5, 0.08)],
-    'shot_pistol': [noise(0, 0.012, 0.7, 14, 5000, release=0.1), tone('triangle', 320, 120, 0, 0.02, 0.4, 0.06)],
-    'shot_minigun': [noise(0, 0.008, 0.6, 15, 6000, 'highpass', 0.05), tone('square', 180, 150, 0, 0.01, 0.15, 0.03)],
-    'shot_rocket': [noise(0, 0.4, 0.7, 16, 900, release=0.5), tone('sine', 90, 30, 0, 0.3, 0.6, 0.4)],
-    'aim_in': [tone('triangle', 600, 900, 0, 0.05, 0.4, 0.05)],
-    'zoom_in': [tone('triangle', 900, 1300, 0, 0.03, 0.3, 0.03)],
-    'zoom_out': [tone('triangle', 1100, 600, 0, 0.05, 0.3, 0.05)],
-    'bolt_action': [noise(0, 0.01, 0.8, 17, 2500, 'highpass', 0.03), noise(0.18, 0.015, 0.9, 18, 1800, 'highpass', 0.04),
-                    tone('square', 700, 350, 0.18, 0.02, 0.2, 0.02)],
-}
-for n, layers in SOUNDS.items():
-    with open(os.path.join(ASSETS, 'sounds', n + '.sound.json'), 'w') as f:
-        json.dump({'gain': 0.8, 'layers': layers}, f)
-        f.write('\n')

@@ -1,5 +1,9 @@
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraTweens.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenSystem.h"
 #include "support/WorldTest.h"
 
 #include <glm/geometric.hpp>
@@ -104,6 +108,31 @@ TEST_F(CameraTest, MainIsTheEnabledCameraOnAnActiveMainCameraObject) {
     cam->setEnabled(true);
     cam->gameObject()->SetActive(false);
     EXPECT_EQ(Camera::main(), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The zoom's tween belongs to the camera component: killing the camera's tweens stops it, while
+// killing those of its transform (moves and shakes) leaves it running.
+TEST_F(CameraTest, TheFieldOfViewTweenStopsOnlyWhenItsCameraIsKilled) {
+    TweenSystem::install();
+    cam->fieldOfView = 60;
+    (void)DOFieldOfView(cam, 20, 1.0f).SetEase(Ease::Linear);
+    frames(30);
+    const float half = cam->fieldOfView;
+    EXPECT_NEAR(half, 40, 2);
+    Tween::Kill(cam->transform());
+    frames(5);
+    EXPECT_LT(cam->fieldOfView, half);
+    Tween::Kill(cam);
+    const float killed = cam->fieldOfView;
+    frames(60);
+    EXPECT_EQ(cam->fieldOfView, killed);
+    EXPECT_FALSE(DOFieldOfView(nullptr, 10, 1).IsActive());
 }
 
 }  // namespace

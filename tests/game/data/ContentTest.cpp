@@ -1,7 +1,9 @@
 // The shipped tables, texts and catalogue agree with each other and hold the names the code
 // looks for. Stage rows naming a scene that is not built yet are reported, not failed.
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Resources.h"
+#include "game/data/ContentCheck.h"
 #include "game/data/GameData.h"
 #include "game/data/LocalisationSystem.h"
 #include "game/data/RemoteConfig.h"
@@ -12,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <iterator>
 #include <regex>
 #include <set>
@@ -233,3 +236,128 @@ TEST_F(ContentTest, AuthoredLocaliserKeysResolve) {
 }
 
 }  // namespace
+
+namespace {
+
+// A catalogue of one item of each family: the given weapon, skin and dance entries.
+GameData OneOfEach(const std::string& weapon, const std::string& skin, const std::string& dance) {
+    return GameData::FromJson(R"({ "items": [ )" + weapon + " ] }", R"({ "items": [ )" + skin + " ] }",
+                              R"({ "items": [ )" + dance + " ] }",
+                              R"({ "skinDatas": ["S"], "danceDatas": ["Applause"], "weaponDatas": ["W"],
+                                   "stageWeaponDatas": [], "portraitList": [] })");
+}
+
+const std::string kGoodWeapon =
+    R"({ "name": "W", "kind": "SniperData", "prefab": "weapons/halvern", "sound": "weapons/sound_halvern",
+         "bulletProjectile": "weapons/tracer", "unlock": "unlock/corvane" })";
+const std::string kGoodSkin =
+    R"({ "name": "S", "kind": "SkinData", "materials": ["characters/player_Skin", "characters/skin_arctic_uniform"] })";
+const std::string kGoodDance =
+    R"({ "name": "Applause", "kind": "DanceData", "danceAnimationName": "Applause" })";
+
+void ExpectRefused(const GameData& data, const std::string& file, const std::string& place,
+                   const std::string& words) {
+    try {
+        ContentCheck::Catalogue(data);
+        ADD_FAILURE() << "accepted; expected " << file << ": " << place;
+    } catch (const engine::ContentError& e) {
+        EXPECT_EQ(e.file(), file) << e.what();
+        EXPECT_EQ(e.place(), place) << e.what();
+        EXPECT_NE(std::string(e.what()).find(words), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+
+TEST_F(ContentTest, ShippedItemsHaveTheirOwnModelsSoundsAndDances) {
+    const GameData data = GameData::Load();
+    EXPECT_NO_THROW(ContentCheck::Catalogue(data));
+    std::set<std::string> models, sounds, kinds;
+    for (const auto* list : {&data.weaponDatas, &data.stageWeaponDatas})
+        for (const auto& w : *list) {
+            models.insert(w->prefab);
+            sounds.insert(w->sound);
+            kinds.insert(std::string(w->Kind()));
+        }
+    EXPECT_GE(models.size(), 10u) << "ten weapons, each with its own model";
+    EXPECT_GE(sounds.size(), 10u);
+    EXPECT_EQ(kinds.size(), 5u);
+    EXPECT_GE(data.skinDatas.size(), 8u);
+    std::set<std::vector<std::string>> looks;
+    for (const auto& s : data.skinDatas) looks.insert(s->Materials());
+    EXPECT_EQ(looks.size(), data.skinDatas.size()) << "two skins dress the avatar alike";
+    // Six dances fill the dance tab's one page; a seventh would not be reachable.
+    EXPECT_EQ(data.danceDatas.size(), 6u);
+}
+
+TEST_F(ContentTest, ItemWithAMissingTemplateIsRefusedNamingFileAndPath) {
+    EXPECT_NO_THROW(ContentCheck::Catalogue(OneOfEach(kGoodWeapon, kGoodSkin, kGoodDance)));
+    const std::string weapons = "items/weapons.json";
+    struct Case {
+        std::string weapon, skin, dance, file, place, words;
+    };
+    const std::vector<Case> cases{
+        {R"({ "name": "W", "kind": "SniperData", "sound": "weapons/sound_halvern", "bulletProjectile": "weapons/tracer" })",
+         kGoodSkin, kGoodDance, weapons, "W/prefab", "is empty"},
+        {R"({ "name": "W", "kind": "SniperData", "prefab": "weapons/gone", "sound": "weapons/sound_halvern",
+              "bulletProjectile": "weapons/tracer" })",
+         kGoodSkin, kGoodDance, weapons, "W/prefab", "prefabs/weapons/gone.prefab.json"},
+        {R"({ "name": "W", "kind": "SniperData", "prefab": "weapons/sound_halvern", "sound": "weapons/sound_halvern",
+              "bulletProjectile": "weapons/tracer" })",
+         kGoodSkin, kGoodDance, "prefabs/weapons/sound_halvern.prefab.json", "", "no renderer"},
+        {R"({ "name": "W", "kind": "SniperData", "prefab": "weapons/halvern", "sound": "weapons/halvern",
+              "bulletProjectile": "weapons/tracer" })",
+         kGoodSkin, kGoodDance, "prefabs/weapons/halvern.prefab.json", "", "no audio source"},
+        {R"({ "name": "W", "kind": "RocketLauncherData", "prefab": "weapons/thundrel", "sound": "weapons/sound_thundrel" })",
+         kGoodSkin, kGoodDance, weapons, "W/bulletProjectile", "is empty"},
+        {R"({ "name": "W", "kind": "MinigunData", "prefab": "weapons/whirlan", "sound": "weapons/sound_whirlan",
+              "bulletProjectile": "weapons/minigun_beam" })",
+         kGoodSkin, kGoodDance, weapons, "W/prefabFPS", "is empty"},
+        {R"({ "name": "W", "kind": "PistolData", "prefab": "weapons/nimbet", "sound": "weapons/sound_nimbet",
+              "unlock": "unlock/gone" })",
+         kGoodSkin, kGoodDance, weapons, "W/unlock", "sprites/unlock/gone.svg"},
+        {kGoodWeapon, R"({ "name": "S", "kind": "SkinData" })", kGoodDance, "items/skins.json", "S/materials",
+         "is empty"},
+        {kGoodWeapon,
+         R"({ "name": "S", "kind": "SkinData", "materials": ["characters/player_Skin", "characters/gone"] })",
+         kGoodDance, "items/skins.json", "S/materials[1]", "materials/characters/gone.material.json"},
+        {kGoodWeapon, kGoodSkin,
+         R"({ "name": "Applause", "kind": "DanceData", "danceAnimationName": "Robot" })", "items/dances.json",
+         "Applause/danceAnimationName", "named after the dance"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place + " " + c.words);
+        ExpectRefused(OneOfEach(c.weapon, c.skin, c.dance), c.file, c.place, c.words);
+    }
+    // A dance the avatar has no state for.
+    const GameData moonwalk = GameData::FromJson(
+        R"({ "items": [ )" + kGoodWeapon + " ] }", R"({ "items": [ )" + kGoodSkin + " ] }",
+        R"({ "items": [ { "name": "Moonwalk", "kind": "DanceData", "danceAnimationName": "Moonwalk" } ] })",
+        R"({ "skinDatas": ["S"], "danceDatas": ["Moonwalk"], "weaponDatas": ["W"], "stageWeaponDatas": [],
+             "portraitList": [] })");
+    ExpectRefused(moonwalk, "items/dances.json", "Moonwalk", "no animator state \"Moonwalk\"");
+}
+
+// A sound object whose audio source plays a clip that does not exist: the object's path names it.
+TEST(ContentCheckTest, SoundObjectWithAMissingClipNamesTheSource) {
+    const fs::path root = fs::temp_directory_path() / ("content_check_" + std::to_string(::getpid()));
+    fs::create_directories(root / "prefabs" / "w");
+    fs::create_directories(root / "sounds");
+    std::ofstream(root / "prefabs/w/model.prefab.json")
+        << R"({ "objects": [ { "id": 1, "name": "Gun", "components": [],
+              "children": [ { "id": 2, "name": "Body", "components": [ { "type": "MeshRenderer", "mesh": "mesh:cube" } ] } ] } ] })";
+    std::ofstream(root / "prefabs/w/sound.prefab.json")
+        << R"({ "objects": [ { "id": 1, "name": "Sounds", "components": [],
+              "children": [ { "id": 2, "name": "soundFire", "components": [ { "type": "AudioSource", "clip": "clip:bang" } ] },
+                            { "id": 3, "name": "soundReload", "components": [ { "type": "AudioSource", "clip": "clip:gone" } ] } ] } ] })";
+    std::ofstream(root / "sounds/bang.sound.json") << R"({ "layers": [] })";
+    const fs::path previous = engine::Resources::root();
+    engine::Resources::setRoot(root);
+    const GameData data = GameData::FromJson(
+        R"({ "items": [ { "name": "W", "kind": "PistolData", "prefab": "w/model", "sound": "prefab:w/sound" } ] })",
+        R"({ "items": [] })", R"({ "items": [] })",
+        R"({ "skinDatas": [], "danceDatas": [], "weaponDatas": ["W"], "stageWeaponDatas": [], "portraitList": [] })");
+    ExpectRefused(data, "prefabs/w/sound.prefab.json", "Sounds/soundReload", "sounds/gone.sound.json");
+    engine::Resources::setRoot(previous);
+    fs::remove_all(root);
+}

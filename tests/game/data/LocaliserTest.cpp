@@ -8,6 +8,9 @@
 #include "game/data/LocalisationSystem.h"
 #include "game/data/ParticleMaterialTextureLocaliserUI.h"
 #include "game/data/TextLocaliserUI.h"
+
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UIParticleSystem.h"
 #include "support/WorldTest.h"
 
 #include <gtest/gtest.h>
@@ -108,14 +111,18 @@ TEST_F(LocaliserTest, ImageAndTextureFollowTheBroadcast) {
     auto* image = o->AddComponent<ImageLocaliserUI>();
     image->datas.Add("English", "banner_en");
     image->datas.Add("Korean", "banner_ko");
+    auto* emitter = o->AddComponent<engine::ui::UIParticleSystem>();
     auto* particles = o->AddComponent<ParticleMaterialTextureLocaliserUI>();
-    particles->datas.Add("Korean", "sparks_ko");
+    particles->datas.Add("Korean", "hud/help_ko");
     frame();
     EXPECT_EQ(image->sprite, "banner_en");
     EXPECT_EQ(particles->mainTexture, "");
+    EXPECT_EQ(emitter->mainTexture(), nullptr);
     L::setLanguage("Korean");
     EXPECT_EQ(image->sprite, "banner_ko");
-    EXPECT_EQ(particles->mainTexture, "sparks_ko");
+    EXPECT_EQ(particles->mainTexture, "hud/help_ko");
+    ASSERT_NE(emitter->mainTexture(), nullptr);
+    EXPECT_EQ(emitter->mainTexture()->name, "hud/help_ko");
 }
 
 }  // namespace

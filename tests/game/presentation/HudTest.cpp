@@ -7,10 +7,14 @@
 #include "engine/input/Screen.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/services/PlayerPrefs.h"
+#include "engine/platform/services/UrlOpener.h"
 #include "engine/render/ImageFilters.h"
+#include "engine/render/VideoPlayer.h"
 #include "engine/render/ParticleSimulation.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Prefabs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -155,6 +159,70 @@ TEST_F(HudTest, BulletsCoinsAndTheDragHint) {
     for (bool on : {true, true, true}) hud->SetMoveToDrag(on);
     EXPECT_FALSE(hud->dragToMove->activeSelf()) << "the hint follows two calls only";
     EXPECT_EQ(hud->moveToDragCount, 2);
+}
+
+TEST_F(HudTest, TheBonusWeaponIsFreeOnceTheRingIsFullAndOtherwiseAsksForAnAd) {
+    WithHud();
+    ASSERT_TRUE(hud->minigunButton);
+    hud->inventoryButton = GameObject::Create("InventoryButton");
+    LocalFile* file = LocalFile::Instance();
+    auto counted = [] { return PlayerPrefs::GetInt("qz_bonus_weapon_counter", 1) - 1; };
+
+    file->currentStageCount = 9;
+    hud->SetMinigunButtonActive(true);
+    frames(40);
+    EXPECT_NEAR(hud->minigunButton->fillAmount(), 0.9f, 1e-4f);
+    EXPECT_TRUE(Active(hud->minigunADImage));
+    hud->OnClickUseMinigun();  // no ad network is up: the offer ends unrewarded
+    EXPECT_EQ(counted(), 1) << "the ad request is counted";
+    EXPECT_TRUE(Active(hud->minigunButton->gameObject())) << "nothing granted";
+    EXPECT_EQ(file->currentStageCount, 9);
+    EXPECT_TRUE(hud->adIsNotReady->gameObject()->activeSelf());
+
+    file->currentStageCount = 10;
+    hud->SetMinigunButtonActive(true);
+    frames(40);
+    EXPECT_FALSE(hud->minigunADImage->activeSelf()) << "the tenth stage makes it free";
+    hud->OnClickUseMinigun();
+    EXPECT_EQ(counted(), 1) << "granted without an ad";
+    EXPECT_FALSE(hud->minigunButton->gameObject()->activeSelf());
+    EXPECT_FALSE(hud->inventoryButton->activeSelf());
+    EXPECT_EQ(file->currentStageCount, 0);
+
+    file->currentStageCount = 4;
+    hud->OnRewardHandle(AdTypeService::RewardReaction::RewardReaction_Finished);
+    EXPECT_EQ(file->currentStageCount, 4) << "a skipped ad changes nothing";
+}
+
+TEST_F(HudTest, TheCrossPromotionNeedsAClipAndLeadsToTheStorePageOnce) {
+    WithHud();
+    hud->OpenCrossAd();  // without the button: nothing
+    GameObject* cross = GameObject::Create("CrossAd");
+    cross->AddComponent<ui::RectTransform>();
+    auto* button = cross->AddComponent<ui::Button>();
+    GameObject* video = GameObject::Create("Video");
+    video->transform()->SetParent(cross->transform(), false);
+    auto* player = video->AddComponent<VideoPlayer>();
+    cross->SetActive(false);
+    hud->crossAd = cross;
+
+    hud->OpenCrossAd();
+    EXPECT_FALSE(cross->activeSelf()) << "no clip, no promotion";
+    player->clip = "promo_fenzolith";
+    UrlOpener::setHeadless(true);
+    UrlOpener::clearRecorded();
+    hud->OpenCrossAd();
+    hud->OpenCrossAd();
+    EXPECT_TRUE(cross->activeSelf());
+    button->onClick.Invoke();
+    ASSERT_EQ(UrlOpener::recorded().size(), 1u) << "opened twice, listened once";
+    EXPECT_NE(UrlOpener::recorded()[0].find("com.tovel.fenzolith"), std::string::npos);
+
+    hud->OnTouchToplay();  // the first touch puts it away
+    EXPECT_FALSE(cross->activeSelf());
+    button->onClick.Invoke();
+    EXPECT_EQ(UrlOpener::recorded().size(), 1u);
+    UrlOpener::setHeadless(std::nullopt);
 }
 
 TEST_F(HudTest, AnHPBarFollowsItsCharacterOnScreenAndGoesBackWhenItDies) {

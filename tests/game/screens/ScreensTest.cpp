@@ -248,7 +248,7 @@ TEST_F(InventoryTest, OpensOnTheSkinTabWithTheEquippedTileAndPagesAsTheTabsCount
     struct Case {
         const char* tab;
         int maxPage;
-    } cases[] = {{"SKIN", 1}, {"WEAPON", 1}, {"DANCE", 0}};  // 6 skins, 8 weapons, 6 dances
+    } cases[] = {{"SKIN", 1}, {"WEAPON", 1}, {"DANCE", 0}};  // 8 skins, 8 weapons, 6 dances
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
         inv->OnClickTab(c.tab);
@@ -260,7 +260,7 @@ TEST_F(InventoryTest, OpensOnTheSkinTabWithTheEquippedTileAndPagesAsTheTabsCount
     inv->OnClickTab("SKIN");
     inv->OnClickNext();
     frame();
-    EXPECT_EQ(inv->grid->transform()->childCount(), 0);  // six skins: the second page is empty
+    EXPECT_EQ(inv->grid->transform()->childCount(), 2);  // eight skins: the second page holds the last two
 }
 
 TEST_F(InventoryTest, BuyingNeedsThePriceAndSavesTheItemEquipped) {

@@ -3,6 +3,9 @@
 
 #include "StageFixture.h"
 
+#include "engine/render/CameraTweens.h"
+#include "engine/tween/TweenSystem.h"
+
 #include "engine/core/Time.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -99,6 +102,25 @@ TEST_F(StageTest, TheStageIsWonWhenTheLastEnemyDies) {
     EXPECT_TRUE(gm->isPaused);
     frames(150);  // the finish waits 2 s after the (absent) dance
     EXPECT_EQ(hud->resultShown, 1);
+}
+
+// A zoom still running when the stage ends must not keep narrowing the view of the finish.
+TEST_F(StageTest, TheFinishStopsARunningFieldOfViewTween) {
+    TweenSystem::install();
+    Enemy* e = AddCharacter("E", {0, 0, 20}, 10);
+    GameManager* gm = AddController();
+    frame();
+    TouchToPlay();
+    Camera* cam = Camera::main();
+    cam->fieldOfView = 60;
+    (void)DOFieldOfView(cam, 10, 30.0f);
+    ShootBody(gm, e, 50);
+    ASSERT_TRUE(gm->IsGameFinished);
+    frames(150);
+    const float atFinish = cam->fieldOfView;
+    EXPECT_GT(atFinish, 40);
+    frames(120);
+    EXPECT_EQ(cam->fieldOfView, atFinish);
 }
 
 TEST_F(StageTest, AHeadShotDoublesTheDamage) {

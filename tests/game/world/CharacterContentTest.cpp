@@ -3,6 +3,7 @@
 
 #include "WorldFixture.h"
 
+#include "game/data/DataTypes.h"
 #include "game/stage/StageTypes.h"
 #include "game/world/ActorContentCheck.h"
 
@@ -27,6 +28,7 @@ protected:
     void SetUp() override {
         WorldFixture::SetUp();
         ui::RegisterUiTypes();
+        RegisterDataTypes();   // localised sprites and particle textures
         RegisterStageTypes();  // the body-part markers
         Resources::setRoot(SNIPER_ASSETS_DIR);
         Prefabs::Clear();

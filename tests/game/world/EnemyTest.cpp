@@ -8,6 +8,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 #include <memory>
@@ -187,21 +189,23 @@ TEST_F(EnemyTest, TheHeadMessageWaitsForTheFirstTouchAndFollowsTheAI) {
     auto* hud = GameObject::Create("AllwaysVisible");
     gm->allwaysVisible = hud->transform();
     auto* effect = GameObject::Create("Message");
-    effect->AddComponent<ParticleSystem>();
+    effect->AddComponent<ui::RectTransform>();
+    effect->AddComponent<ui::UIParticleSystem>();
     effect->SetActive(false);
     NPC* vip = MakeActor<NPC>("VIP");
     vip->headMessageCanvasEffect = effect;
     frame();
     ASSERT_TRUE(vip->headMessageCanvasEffectInst);
     EXPECT_EQ(vip->headMessageCanvasEffectInst->transform()->parent(), hud->transform());
-    auto* ps = vip->headMessageCanvasEffectInst->GetComponent<ParticleSystem>();
-    EXPECT_FALSE(ps->isPlaying());
+    auto* ps = vip->headMessageCanvasEffectInst->GetComponent<ui::UIParticleSystem>();
+    EXPECT_FALSE(ps->isEmitting());
     vip->OnGameStartEvent();
-    EXPECT_TRUE(ps->isPlaying());
+    EXPECT_TRUE(ps->isEmitting());
     vip->SetActiveAI(false);
-    EXPECT_TRUE(ps->isPaused());
+    EXPECT_FALSE(ps->isEmitting());
+    EXPECT_TRUE(ps->isPlaying()) << "what was emitted lives on";
     vip->SetActiveAI(true);
-    EXPECT_TRUE(ps->isPlaying());
+    EXPECT_TRUE(ps->isEmitting());
 }
 
 }  // namespace

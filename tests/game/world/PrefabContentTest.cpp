@@ -3,6 +3,8 @@
 
 #include "WorldFixture.h"
 
+#include "game/data/DataTypes.h"
+#include "game/data/LocalisationSystem.h"
 #include "game/screens/ScreensTypes.h"
 #include "game/presentation/PresentationTypes.h"
 #include "game/world/HitData.h"
@@ -69,6 +71,11 @@ protected:
     void SetUp() override {
         WorldFixture::SetUp();
         ui::RegisterUiTypes();
+        RegisterDataTypes();  // localised sprites and particle textures
+        // Localised templates ask for the player's language: keep it off the options file.
+        LocalisationSystem::ResetForTests();
+        LocalisationSystem::SetPlayerOptionStore([] { return std::string("English"); },
+                                                 [](const std::string&) {});
         RegisterStageTypes();
         // The player rig and the weapons carry controls, gestures, UI and sound.
         RegisterControlsTypes();
@@ -85,6 +92,7 @@ protected:
     }
     void TearDown() override {
         Prefabs::Clear();
+        LocalisationSystem::ResetForTests();
         WorldFixture::TearDown();
     }
 

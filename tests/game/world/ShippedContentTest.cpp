@@ -23,6 +23,8 @@
 #include "engine/scene/Prefabs.h"
 #include "engine/scene/Registration.h"
 #include "engine/ui/UiRegistration.h"
+#include "game/data/DataTypes.h"
+#include "game/data/LocalisationSystem.h"
 #include "game/controls/ControlsTypes.h"
 #include "game/screens/ScreensTypes.h"
 #include "game/presentation/PresentationTypes.h"
@@ -61,6 +63,11 @@ protected:
         RegisterRenderTypes();
         RegisterAnimTypes();
         ui::RegisterUiTypes();
+        RegisterDataTypes();  // localised sprites and particle textures
+        // Localised templates ask for the player's language: keep it off the options file.
+        LocalisationSystem::ResetForTests();
+        LocalisationSystem::SetPlayerOptionStore([] { return std::string("English"); },
+                                                 [](const std::string&) {});
         RegisterStageTypes();  // the templates carry the game's components too
         RegisterWorldTypes();
         // The player rig and the weapons carry controls, gestures, UI and sound.
@@ -71,6 +78,10 @@ protected:
         RegisterPresentationTypes();  // the effects, sounds and HUD templates
         PhysicsWorld::install();
         Prefabs::Clear();
+    }
+    void TearDown() override {
+        LocalisationSystem::ResetForTests();
+        WorldTest::TearDown();
     }
 
     static GameObject* Spawn(const std::string& prefab) { return Instantiate(Prefabs::Get(prefab)); }

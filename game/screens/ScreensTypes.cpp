@@ -17,6 +17,8 @@
 #include "game/screens/InventoryUI.h"
 #include "game/screens/ResultUI.h"
 #include "engine/render/TextMesh.h"
+#include "game/screens/Portrait.h"
+#include "game/screens/PortraitItem.h"
 #include "game/screens/Roulette.h"
 #include "game/screens/RouletteStage.h"
 #include "game/screens/SceneSyncer.h"
@@ -125,6 +127,13 @@ void RegisterScreensTypes() {
         .field("pointText", &RouletteObject::pointText)
         .field("goldIcon", &RouletteObject::goldIcon)
         .field("hitMaterial", &RouletteObject::hitMaterial);
+    Reflect<Portrait, Behaviour>("Portrait").field("portraitItemPrefab", &Portrait::portraitItemPrefab);
+    Reflect<PortraitItem, Behaviour>("PortraitItem")
+        .field("image", &PortraitItem::image)
+        .field("text", &PortraitItem::text)
+        .field("enemyType", &PortraitItem::enemyType)
+        .field("currentCount", &PortraitItem::currentCount)
+        .field("count", &PortraitItem::count);
     Reflect<Roulette, Behaviour>("Roulette")
         .field("delay", &Roulette::delay)
         .field("velocity", &Roulette::velocity)

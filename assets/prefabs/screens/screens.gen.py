@@ -107,9 +107,28 @@ MARKS = {
 }
 
 
+PORTRAITS = {'zombie_green': ('#8bc34a', '#33691e'), 'zombie_red': ('#e57373', '#b71c1c'),
+             'bandit_red': ('#ffcc80', '#d84315'), 'bandit_black': ('#ffcc80', '#263238'),
+             'skeleton': ('#eceff1', '#90a4ae'), 'goblin': ('#9ccc65', '#5d4037'), 'punk': ('#ffcc80', '#ec407a'),
+             'ninja': ('#ffcc80', '#212121'), 'dragon': ('#c62828', '#ffb300')}
+
+
+def portrait(face, accent):
+    # A head in a round frame: the face colour, the kind's accent as hair, mask or horns.
+    return svg(128, 128, f'''  <circle cx="64" cy="64" r="60" fill="#263238" stroke="#ffffff" stroke-width="6"/>
+  <circle cx="64" cy="70" r="36" fill="{face}"/>
+  <path d="M28 62 A36 36 0 0 1 100 62 L100 52 A36 30 0 0 0 28 52 Z" fill="{accent}"/>
+  <circle cx="51" cy="72" r="6" fill="#212121"/><circle cx="77" cy="72" r="6" fill="#212121"/>
+  <rect x="50" y="88" width="28" height="6" rx="3" fill="#212121"/>''')
+
+
 def art():
+    for kind, (face, accent) in PORTRAITS.items():
+        write(f'assets/sprites/portraits/{kind}.svg', portrait(face, accent))
     for name, colours in SCENERY.items():
-        write(f'assets/sprites/StageImage/{name}.svg', stage_image(*colours))
+        # A battlefield may draw its own picture: only a missing one is written.
+        if not os.path.exists(os.path.join(ROOT, f'assets/sprites/StageImage/{name}.svg')):
+            write(f'assets/sprites/StageImage/{name}.svg', stage_image(*colours))
     for face, colour in FACES.items():
         write(f'assets/sprites/WantedImage/wanted_{face}.svg', wanted(colour))
     unlocks = {'hip_hop': ('Dance', '#ab47bc'), 'robot': ('Dance', '#78909c'), 'salsa': ('Dance', '#ef5350'),
@@ -388,6 +407,18 @@ def inventory():
     ], oid=R, active=False)]}
 
 
+# --- portrait tile ----------------------------------------------------------------------------
+
+def portrait_item():
+    # Ids of their own, so the templates written before it keep theirs.
+    R, img, txt = 6001, 6002, 6003
+    return {'objects': [node('PortraitItem', rt(size=(120, 120)), [
+        {'type': 'PortraitItem', 'image': {'ref': img, 'component': 'Image'}, 'text': {'ref': txt, 'component': 'Text'}}], [
+        node('Image', rt(**STRETCH), [image(None)], oid=img),
+        node('Count', rt(pos=(38, -38), size=(70, 60)), [text('0', 46, (1, 1, 1, 1))], oid=txt),
+    ], oid=R)]}
+
+
 # --- scene syncer ------------------------------------------------------------------------------
 
 def scene_syncer():
@@ -470,5 +501,6 @@ if __name__ == '__main__':
     write('assets/prefabs/screens/result.prefab.json', result())
     write('assets/prefabs/screens/inventory.prefab.json', inventory())
     write('assets/prefabs/screens/scene_syncer.prefab.json', scene_syncer())
+    write('assets/prefabs/screens/portrait_item.prefab.json', portrait_item())
     transition_anim()
     write('assets/scenes/Loading.scene.json', loading())

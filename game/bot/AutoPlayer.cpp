@@ -198,6 +198,7 @@ void AutoPlayer::LiftTaps() {
 }
 
 void AutoPlayer::onAfterLateUpdate() {
+    const Physics::ObserverQueries observing;  // a replay without the bot must play out the same
     LiftTaps();
     GameManager* gm = GameManager::Instance.get();
     if (!gm) return;

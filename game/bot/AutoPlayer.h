@@ -89,7 +89,8 @@ private:
     engine::InputFeed& feed_;
     Phase phase_ = Phase::Start;
     const GameManager* stageOf_ = nullptr;  // the stage played now (a new scene starts over)
-    Finger aim_{30}, fire_{31}, tap_{32};
+    // Input scripts name fingers 0..9: the bot's stay recordable, clear of a player's first ones.
+    Finger aim_{7}, fire_{8}, tap_{9};
     bool tapLift_ = false;  // the tap finger lifts next frame
     double phaseTime_ = 0.0, startTime_ = 0.0;
     int waitFrames_ = 0;

@@ -20,7 +20,9 @@
 #include "game/data/RocketLauncherData.h"
 #include "game/stage/StageFixture.h"
 #include "game/world/BulletProjectile.h"
+#include "game/world/MinigunWeapon.h"
 #include "game/world/TargetProgress.h"
+#include "game/world/WeaponManager.h"
 
 #include <gtest/gtest.h>
 
@@ -295,6 +297,67 @@ TEST_F(RigTest, RifleTrackingFiresAtTheRateOfFireWhileOnTargetAndReloadsWhenEmpt
     while (shot->shotCount == 3 && waited++ < 30) frame();
     EXPECT_EQ(shot->shotCount, 4) << "it goes on after the 0.5 s reload";
     EXPECT_EQ(tp->bulletInMagazine, 2) << "from a full magazine";
+}
+
+TEST_F(RigTest, MinigunTrackingFiresOnceTheBarrelSpinsFastAndStopsAsItSlows) {
+    MinigunData minigun;
+    minigun.rateOfFire = 3000;
+    minigun.bulletPerMagazine = 300;
+    minigun.shotOutTolerance = 0;
+    AddCharacter("Aside", {30, 0, 0}, 100);  // one left alive: no shot is the stage's last
+    Build(minigun);
+    WeaponManager::Initialize();
+    WeaponManager* wm = WeaponManager::Instance();
+    ASSERT_NE(wm, nullptr);
+    auto* barrel = GameObject::Create("MinigunFPS")->AddComponent<MinigunWeapon>();  // 0 to 900 deg/s
+    wm->minigun = barrel;
+    TargetProgress* tp = TrackTargetAhead(300);
+    gc->targetProgress = tp->gameObject();
+    frames(20);  // 0.33 s: spun up to 400 of the 450 degrees a second it fires at
+    EXPECT_EQ(shot->shotCount, 0);
+    EXPECT_TRUE(barrel->Targeting());
+    frames(6);
+    EXPECT_GT(shot->shotCount, 0) << "past half speed it fires by itself";
+    frames(60);
+    const int held = shot->shotCount;
+    EXPECT_NEAR(held, 33, 2) << "0.02 s between shots at 60 frames a second: every other frame";
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << "no slow motion for the minigun";
+    const std::vector<Ref<SphereCollider>> targets = tp->colliderList;
+    for (const auto& c : targets) tp->RemoveTargetCollider(c.get());
+    frames(30);  // the barrel slows from 900 at 600 deg/s: still above half speed
+    EXPECT_FALSE(barrel->Targeting());
+    EXPECT_GT(shot->shotCount, held) << "the spinning barrel fires on";
+    frames(30);
+    const int stopped = shot->shotCount;
+    frames(30);
+    EXPECT_EQ(shot->shotCount, stopped) << "below half speed it stops";
+}
+
+TEST_F(RigTest, TheBonusWeaponTakesOverTheRecoilAndTheMagazine) {
+    SniperData sniper;
+    sniper.bulletPerMagazine = 5;
+    sniper.pitchRange = {4, 6};
+    Build(sniper);
+    WeaponManager::Initialize();
+    TargetProgress* tp = TrackTargetAhead(5);
+    gc->targetProgress = tp->gameObject();
+    WeaponManager* wm = WeaponManager::Instance();
+    ASSERT_NE(wm, nullptr);
+    wm->ChangeBonusWeapon();  // none on this stage: nothing changes
+    EXPECT_EQ(wm->CurrentSlot(), WeaponManager::WEAPON_MAIN);
+    EXPECT_EQ(GameManager::CurrentWeapon(), &sniper);
+
+    RocketLauncherData rocket;
+    rocket.bulletPerMagazine = 1;
+    rocket.pitchRange = {8, 10};
+    rocket.OnEnable();
+    gm->currentStage->bonusWeaponData = &rocket;
+    tp->bulletInMagazine = 2;  // three of the sniper's shots gone
+    wm->ChangeBonusWeapon();
+    EXPECT_EQ(wm->CurrentSlot(), WeaponManager::WEAPON_BONUS);
+    EXPECT_EQ(GameManager::CurrentWeapon(), &rocket);
+    EXPECT_EQ(tp->bulletInMagazine, 1) << "the bonus weapon's own full magazine";
+    EXPECT_EQ(gc->GetGameRecoil()->pitchMinMax, Vector2(8, 10)) << "and its recoil";
 }
 
 TEST_F(RigTest, TheRocketsBlastIsCentredOnTheAimPointOncePerCollision) {

@@ -1,5 +1,6 @@
 // The player rig on a small stage: trigger rules and rates, the bolt cycle, the lock gauge, the
-// pinch band, the turn buttons, the aim release, the rocket's blast and the recoil's edge cases.
+// reload, the rifle's and the minigun's tracking, the bonus weapon, the pinch band, the turn
+// buttons, the aim release, the rocket's blast and the recoil's edge cases.
 
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"

@@ -490,6 +490,9 @@ def harbor_08():
         climber('ninja', 'Ninja Climber', 2.6, 22, speed=0.45, health=60, delay=4.0),
         enemy('punk', 'Punk', (-0.5, 0, 28), attack=True, speed=0.7, health=240, delay=10.0),
         enemy('zombie_red', 'Zombie Red', (0.8, 0, 28), attack=True, speed=0.6, health=240, delay=14.0),
+        # The last wave lands when the dragon has been circling for a while.
+        enemy('bandit_red', 'Bandit Red', (-1.2, 0, 27.5), attack=True, speed=0.7, health=240, delay=18.0),
+        enemy('ninja', 'Ninja 3', (0.4, 0, 26.5), attack=True, speed=0.9, health=240, delay=22.0),
         inst('props/drone_ex', 'Patrol Drone', (0, 6, 24), root_comps={'DroneEx': {
             'speed': 2.0, 'rotationSpeed': 270, 'offset': [0, 2.5, 0], 'targets': [ref(n1), ref(b1)]}}),
         inst('props/drone_bomb', 'Bomb Drone', (-2, 6.5, 26), root_comps={'Drone': {

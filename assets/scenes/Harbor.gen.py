@@ -355,11 +355,19 @@ def harbor_01():
 def harbor_02():
     # The minigun stage: a ninja rush down the lane in waves.
     box = cargo('Cargo Pallet', (0, 0, 10), 60)
-    ninjas = []
+    ninjas, lanes = [], []
     for i, (x, z, d) in enumerate([(-2, 22, None), (0, 24, None), (2, 22, None), (-1.5, 26, 2.0),
                                    (1.5, 26, 2.0), (-2.5, 25, 4.0), (2.5, 25, 4.0), (0, 28, 6.0)]):
-        ninjas.append(enemy('ninja', f'Ninja {i + 1}', (x, 0, z), attack=True, speed=1.0, health=60, delay=d))
-    return stage('Harbor_02', [box] + ninjas + [
+        name = f'Ninja {i + 1}'
+        if d is None:
+            ninjas.append(enemy('ninja', name, (x, 0, z), attack=True, speed=1.0, health=60))
+            continue
+        # Out after the first touch, a ninja starts no attack: it runs its lane up to the pallet.
+        lane, pts = path(name + ' Lane', [(x * 0.5, 0, 14), (x * 0.3, 0, 12.5)])
+        lanes.append(lane)
+        ninjas.append(walker('ninja', name, (x, 0, z), pts, speed=1.0, health=60, loop=False,
+                             extra={'ImmediatelyStart': False, 'spawnDelay': d}))
+    return stage('Harbor_02', [box] + lanes + ninjas + [
         inst('harbor/crate_stack', 'Crates', (-5, 0, 16)),
         inst('harbor/crate_stack', 'Crates 2', (5, 0, 17)),
     ], boxes=[box])

@@ -472,6 +472,7 @@ def harbor_07():
         # The late ones wait out of the dynamite's reach: a blast also hits those not yet out.
         enemy('zombie_green', 'Zombie Late', (2.0, 0, 28.5), attack=True, speed=0.6, health=60, delay=8.0),
         enemy('punk', 'Punk Late', (1.0, 0, 29), attack=True, speed=0.6, health=90, delay=12.0),
+        enemy('bandit_black', 'Bandit Last', (-0.2, 0, 26.5), health=90, delay=18.0),
         inst('props/drone_ex', 'Patrol Drone', (0, 5.5, 24), root_comps={'DroneEx': {
             'speed': 2.0, 'rotationSpeed': 270, 'offset': [0, 2.5, 0], 'targets': [ref(za), ref(bb)]}}),
         barrel('Barrel', (3.6, 0, 22.0)),

@@ -409,10 +409,10 @@ def stage(name, content, playTime=-1.0, boxes=(), castles=(), battlefield=(0, 0.
 
 
 def billboard_wall(name, pos, height=3.0, width=5.0):
-    # A hoarding the climbers scale: it stops bullets, so they are shot from the front.
+    # A hoarding the climbers scale, its poster towards the player; it stops bullets.
     return obj(name, (pos[0], pos[1] + height / 2, pos[2]), comps=[{'type': 'BoxCollider', 'size': [width, height, 0.6]}],
                children=[shape('Boards', 'cube', (0, 0, 0), (width, height, 0.6), 'kiosk'),
-                         shape('Poster', 'cube', (0, 0.1, 0.31), (width * 0.85, height * 0.6, 0.02), 'billboard'),
+                         shape('Poster', 'cube', (0, 0.1, -0.31), (width * 0.85, height * 0.6, 0.02), 'billboard'),
                          shape('Frame', 'cube', (0, height / 2 + 0.06, 0), (width + 0.1, 0.12, 0.7), 'metal')])
 
 

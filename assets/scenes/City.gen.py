@@ -453,11 +453,12 @@ PHYSICS_CARGO = sb.PHYSICS_CARGO
 
 
 # --- the stages ---------------------------------------------------------------------------------
-# Hit points are set for the starting rifle: 30 a body shot, 60 a head shot.
+# Hit points are set for the starting rifle: 30 a body shot, 60 a head shot. Crates and castles keep
+# to tens of hit points: what is left of them at the end is paid out as coins.
 
 def city_01():
-    # Three slow zombies cross the plaza towards a crate that cannot break.
-    box = hp_box('HP Box', (0, 0, 12.5), 1000)
+    # Three slow zombies cross the plaza towards a crate.
+    box = hp_box('HP Box', (0, 0, 12.5), 20)
     return stage('City_01', [
         box,
         enemy('zombie_green', 'Zombie 1', (-1.8, 0, 22), attack=True, speed=0.35, health=30),
@@ -568,7 +569,7 @@ def city_07():
 
 def city_08():
     # The dragon circles the plaza; its escort walks on the crates.
-    box = hp_box('HP Box', (0, 0, 12.5), 200)
+    box = hp_box('HP Box', (0, 0, 12.5), 80)
     r1 = inst('props/flight_route', 'Route 1', (-4.0, 1.5, 26), scale=(0.6, 0.8, 0.6))
     r2 = inst('props/flight_route', 'Route 2', (4.0, 1.5, 28), euler=(0, 180, 0), scale=(0.6, 0.8, 0.6))
     dragon = enemy('dragon', 'Dragon', (-4.0, 6.3, 26), kind='FlyEnemy', health=360, point=500,

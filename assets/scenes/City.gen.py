@@ -572,7 +572,7 @@ def city_08():
     box = hp_box('HP Box', (0, 0, 12.5), 80)
     r1 = inst('props/flight_route', 'Route 1', (-4.0, 1.5, 26), scale=(0.6, 0.8, 0.6))
     r2 = inst('props/flight_route', 'Route 2', (4.0, 1.5, 28), euler=(0, 180, 0), scale=(0.6, 0.8, 0.6))
-    dragon = enemy('dragon', 'Dragon', (-4.0, 6.3, 26), kind='FlyEnemy', health=360, point=500,
+    dragon = enemy('dragon', 'Dragon', (-4.0, 6.3, 26), kind='FlyEnemy', health=300, point=500,
                    extra={'routes': [ref(r1), ref(r2)]})
     return stage('City_08', [
         box, r1, r2, dragon,

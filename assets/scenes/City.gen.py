@@ -131,7 +131,7 @@ LOOKS = {
 }
 
 
-def building_mesh(look, w, d, h, seed):
+def building_mesh(look, w, d, h, seed, plant=True):
     """A block w wide (x), d deep (z), h tall, origin at its foot's centre: windows on every side,
     a darker shop floor with an awning, a cornice, a parapet and a roof box."""
     wall, trim, ww, wh, bay, storey, awning = LOOKS[look]
@@ -149,8 +149,9 @@ def building_mesh(look, w, d, h, seed):
     # Roof plant: a lift housing and a vent box.
     rw, rd = min(3.0, w * 0.35), min(3.0, d * 0.35)
     ox, oz = rnd.uniform(-hx + rw, hx - rw) * 0.5, rnd.uniform(-hz + rd, hz - rd) * 0.5
-    m.box((ox - rw / 2, h, oz - rd / 2), (ox + rw / 2, h + 1.8, oz + rd / 2), trim, faces='xXYzZ')
-    m.box((-ox - 0.6, h, -oz - 0.5), (-ox + 0.6, h + 0.9, -oz + 0.5), rgb('#7C8288'), faces='xXYzZ')
+    if plant:
+        m.box((ox - rw / 2, h, oz - rd / 2), (ox + rw / 2, h + 1.8, oz + rd / 2), trim, faces='xXYzZ')
+        m.box((-ox - 0.6, h, -oz - 0.5), (-ox + 0.6, h + 0.9, -oz + 0.5), rgb('#7C8288'), faces='xXYzZ')
 
     floors = max(1, int((h - 1.2) // storey))
 
@@ -208,7 +209,8 @@ def write_meshes():
     os.makedirs(folder, exist_ok=True)
     for i, (name, (look, w, d, h)) in enumerate(sorted(BUILDINGS.items())):
         with open(os.path.join(folder, name + '.mesh.json'), 'w') as f:
-            json.dump(building_mesh(look, w, d, h, seed=i + 7), f, separators=(',', ':'))
+            # The terrace roof is the player's floor and the finale's stage: nothing stands on it.
+            json.dump(building_mesh(look, w, d, h, seed=i + 7, plant=name != 'terrace'), f, separators=(',', ':'))
             f.write('\n')
 
 

@@ -399,7 +399,7 @@ def scene():
     gm = obj('GameManager', comps=[{
         'type': 'GameManager', 'gameController': {'ref': 4}, 'sceneSyncer': {'ref': 5},
         'userCharacterPrefab': 'prefab:characters/player_avatar',
-        'deadMaterial': 'material:characters/dead'}],
+        'deadMaterial': 'material:characters/dead', 'allwaysVisible': {'ref': 6}}],
         children=[{'prefab': 'ui/hud', 'id': 6, 'name': 'GameUI', 'override': {'GameUI': {
             'resultUI': {'ref': 11}, 'inventoryUI': {'ref': 12}, 'inventoryButton': {'ref': 14},
             'stageStep': {'ref': 16}, 'stageInfoEX': {'ref': 17}, 'portrait': {'ref': 20}}}}], oid=7)

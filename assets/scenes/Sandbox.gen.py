@@ -143,7 +143,9 @@ def stage(name, content, playTime=-1.0, boxes=(), castles=(), cam=(0, 2.6, 1.0))
         'attachCameraTrans': obj('attachCameraTrans', cam),
         'secondCameraTrans': obj('secondCameraTrans', (cam[0], cam[1], cam[2] + 0.5)),
         'battlefieldTrans': obj('battlefieldTrans', (0, 1, 20)),
-        'inventoryCameraTrans': obj('inventoryCameraTrans', (0, 1.6, -3.0)),
+        # Far enough behind the avatar (which turns to face it) that its upper body and the weapon
+        # in its hands show above the inventory panel.
+        'inventoryCameraTrans': obj('inventoryCameraTrans', (0.4, 1.1, -5.6), euler=(10, 0, 0)),
     }
     comp = {'type': 'Stage', 'playTime': playTime}
     for k, v in anchors.items():

@@ -422,7 +422,8 @@ def screens_canvas():
         {'type': 'Button', 'targetGraphic': {'ref': 14}, 'onClick': [{'target': {'ref': 6}, 'method': 'OnClickInventory'}]}],
         'children': [{'id': 15, 'name': 'Text', 'components': [
             {'type': 'RectTransform', 'sizeDelta': [200, 100]},
-            {'type': 'Text', 'text': 'ITEMS', 'fontSize': 48, 'alignment': 'MiddleCenter', 'raycastTarget': False}]}]}
+            {'type': 'Text', 'text': 'ITEMS', 'fontSize': 40, 'alignment': 'MiddleCenter', 'raycastTarget': False},
+            {'type': 'TextLocaliserUI', 'key': 's_ui_inventory'}]}]}
     info = {'id': 17, 'name': 'StageInfoEX', 'active': False, 'components': [
         {'type': 'RectTransform', 'anchorMin': [0.5, 1], 'anchorMax': [0.5, 1], 'anchoredPosition': [0, -230],
          'sizeDelta': [600, 60]},

@@ -120,12 +120,17 @@ backup_panel = node('Panel', [rect((0, 0), (0, 0), (0, 0), (1, 1)), {'type': 'Im
                     {'type': 'Image', 'sprite': 'sprite:ui/panel', 'imageType': 'Sliced'}],
          [text('Title', 'BACKUP', 72, rect((0.5, 0.5), (0, 480), (800, 110)), color=(1, 0.84, 0.3, 1)),
           backup_code, backup_message, backup_export, backup_import, backup_close])], active=False)
+backup_title = backup_panel['children'][0]['children'][0]
+backup_button = button('Backup', rect((0.5, 0.5), (220, -730), (400, 110)), label='BACKUP', label_size=48)
+for o, key in ((backup_title, 's_ui_backup'), (backup_export['children'][0], 's_ui_backup_export'),
+               (backup_import['children'][0], 's_ui_backup_import'), (backup_close['children'][0], 's_ui_close'),
+               (backup_button['children'][0], 's_ui_backup')):
+    o['components'].append({'type': 'TextLocaliserUI', 'key': key})
 backup = node('Backup', [rect((0, 0), (0, 0), (0, 0), (1, 1))], [backup_panel])
 backup['components'].append({'type': 'BackupUI', 'panel': ref(backup_panel), 'codeText': ref(backup_code, 'Text'),
                              'messageText': ref(backup_message, 'Text')})
 for b, method in ((backup_export, 'OnClickExport'), (backup_import, 'OnClickImport'), (backup_close, 'Close')):
     b['components'][2]['onClick'] = [{'target': ref(backup), 'method': method}]
-backup_button = button('Backup', rect((0.5, 0.5), (220, -730), (400, 110)), label='BACKUP', label_size=48)
 backup_button['components'][2]['onClick'] = [{'target': ref(backup), 'method': 'Open'}]
 settings_window = node('Window', [rect((0.5, 0.5), (0, 0), (960, 1720)),
                                   {'type': 'Image', 'sprite': 'sprite:ui/panel', 'imageType': 'Sliced'}],

@@ -26,6 +26,8 @@
 #include "game/data/GameData.h"
 #include "game/data/RemoteConfig.h"
 #include "game/presentation/PresentationContentCheck.h"
+#include "game/replay/RunRecorder.h"
+#include "game/replay/ShotReport.h"
 #include "game/stage/GameManager.h"
 
 #include <fmt/format.h>
@@ -174,6 +176,8 @@ int main(int argc, char** argv) {
         CheckContentAtStart();
         ScriptedAim::Install();
         AutoPlayer::Install();
+        RunRecorder::Install();
+        ShotReport::Install();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sniper: start-up failed: %s\n", e.what());
         return 1;

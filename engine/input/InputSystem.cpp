@@ -27,22 +27,36 @@ bool Contains(const std::vector<std::string>& v, const std::string& s) {
 }  // namespace
 
 void InputSystem::fingerDown(int fingerId, Vector2 position) {
+    if (observer_) observer_->fingerDown(fingerId, position);
     queue_.push_back({Kind::FingerDown, fingerId, position});
 }
 void InputSystem::fingerMove(int fingerId, Vector2 position) {
+    if (observer_) observer_->fingerMove(fingerId, position);
     queue_.push_back({Kind::FingerMove, fingerId, position});
 }
 void InputSystem::fingerUp(int fingerId, Vector2 position) {
+    if (observer_) observer_->fingerUp(fingerId, position);
     queue_.push_back({Kind::FingerUp, fingerId, position});
 }
-void InputSystem::fingerCancel(int fingerId) { queue_.push_back({Kind::FingerCancel, fingerId}); }
-void InputSystem::mouseMove(Vector2 position) { queue_.push_back({Kind::MouseMove, 0, position}); }
+void InputSystem::fingerCancel(int fingerId) {
+    if (observer_) observer_->fingerCancel(fingerId);
+    queue_.push_back({Kind::FingerCancel, fingerId});
+}
+void InputSystem::mouseMove(Vector2 position) {
+    if (observer_) observer_->mouseMove(position);
+    queue_.push_back({Kind::MouseMove, 0, position});
+}
 void InputSystem::mouseButton(int button, bool down, Vector2 position) {
+    if (observer_) observer_->mouseButton(button, down, position);
     queue_.push_back({Kind::MouseButton, button, position, down});
 }
-void InputSystem::mouseWheel(Vector2 delta) { queue_.push_back({Kind::Wheel, 0, delta}); }
+void InputSystem::mouseWheel(Vector2 delta) {
+    if (observer_) observer_->mouseWheel(delta);
+    queue_.push_back({Kind::Wheel, 0, delta});
+}
 void InputSystem::key(std::string_view name, bool down) {
     if (name.empty()) return;
+    if (observer_) observer_->key(Lower(name), down);
     queue_.push_back({Kind::Key, 0, {0.0f, 0.0f}, down, Lower(name)});
 }
 
@@ -52,6 +66,7 @@ void InputSystem::gamepadButton(std::string_view name, bool down) {
         Log::WarningF("gamepad: no button is called \"{}\"", name);
         return;
     }
+    if (observer_) observer_->gamepadButton(lower, down);
     queue_.push_back({Kind::PadButton, 0, {0.0f, 0.0f}, down, lower});
 }
 void InputSystem::gamepadAxis(std::string_view name, float value) {
@@ -62,6 +77,7 @@ void InputSystem::gamepadAxis(std::string_view name, float value) {
     }
     if (!(value == value)) value = 0.0f;  // NaN
     value = std::clamp(value, gamepad::IsTrigger(lower) ? 0.0f : -1.0f, 1.0f);
+    if (observer_) observer_->gamepadAxis(lower, value);
     Event e{Kind::PadAxis, 0, {0.0f, 0.0f}, false, lower};
     e.value = value;
     queue_.push_back(std::move(e));

@@ -41,6 +41,9 @@ public:
     void onReset() override;
 
     size_t queuedEvents() const { return queue_.size(); }
+    // Sees every event as it is fed, before it is queued (names lower-cased, axis values clamped,
+    // unknown gamepad names dropped); null for none. A recorder of the run's input listens here.
+    void setObserver(InputFeed* observer) { observer_ = observer; }
 
 private:
     enum class Kind {
@@ -79,6 +82,7 @@ private:
     Finger* findFinger(int id);
 
     std::vector<Event> queue_;
+    InputFeed* observer_ = nullptr;
     std::vector<Finger> fingers_;  // real touches, in the order they began
     std::optional<Finger> mouseFinger_;
     struct LastTap {

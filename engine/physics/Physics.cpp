@@ -174,6 +174,10 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
 
 void Physics::SyncTransforms() { PhysicsWorld::instance().syncTransforms(true); }
 
+void Physics::syncForQuery() {
+    if (observers_ == 0) PhysicsWorld::instance().syncForQuery();
+}
+
 Vector3 Physics::gravity() { return PhysicsWorld::instance().gravity(); }
 void Physics::setGravity(const Vector3& g) { PhysicsWorld::instance().setGravity(g); }
 
@@ -183,7 +187,7 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
     float length;
     if (!prepare("Raycast", origin, direction, maxDistance, unit, length)) return false;
     PhysicsWorld& w = PhysicsWorld::instance();
-    w.syncForQuery();
+    syncForQuery();
     // Bullet tests every collider along the whole ray even after a near hit, so one long shot
     // across a crowded stage would cost as much as a ray-cast-all. Segments doubling in length
     // stop at the first one with a hit: the cost follows the hit's distance, not the stage.
@@ -223,7 +227,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
     float length;
     if (!prepare("RaycastAll", origin, direction, maxDistance, unit, length)) return {};
     PhysicsWorld& w = PhysicsWorld::instance();
-    w.syncForQuery();
+    syncForQuery();
     btVector3 from = bt::vec(origin), to = bt::vec(origin + unit * length);
     AllRay cb(from, to, length, Filter{layerMask, triggers});
     w.bulletWorld().rayTest(from, to, cb);
@@ -246,7 +250,7 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radi
         return {};
     }
     PhysicsWorld& w = PhysicsWorld::instance();
-    w.syncForQuery();
+    syncForQuery();
     Filter filter{layerMask, triggers};
     btSphereShape sphere(radius);
 

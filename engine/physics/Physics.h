@@ -25,11 +25,28 @@ public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
     static constexpr float kMaxQueryDistance = 1.0e5f;
 
+private:
+    inline static int observers_ = 0;
+    static void syncForQuery();
+
+public:
     // Checks every collider's and body's Transform now; queries and steps never need it.
     static void SyncTransforms();
 
     static Vector3 gravity();
     static void setGravity(const Vector3& g);
+
+    // While one lives, queries see the world as of its last sync instead of syncing it first:
+    // for observers (the autoplay bot) whose questions must not change when the physics world
+    // takes in moved Transforms, since that order shapes the simulation and a replayed run
+    // without the observer would play out differently.
+    class ObserverQueries {
+    public:
+        ObserverQueries() { ++observers_; }
+        ~ObserverQueries() { --observers_; }
+        ObserverQueries(const ObserverQueries&) = delete;
+        ObserverQueries& operator=(const ObserverQueries&) = delete;
+    };
 
     // Closest hit. A zero or non-finite direction is an error (logged, no hit).
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,

@@ -1,14 +1,17 @@
 #include "game/controls/Quick2FSwipe.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/math/Guid.h"
+
+#include <fmt/format.h>
 
 using namespace engine;
 
 Quick2FSwipe::Quick2FSwipe() {
     sensitivity = 1.0f;
     fingerIndex = -1;
-    quickActionName = "Quick2FSwipe" + Guid::NewGuid().toString().substr(0, 7);
+    // Unique in the process and the same in every run, so a replayed run dumps the same state.
+    static unsigned next = 0;
+    quickActionName = fmt::format("Quick2FSwipe{:07x}", next++);
 }
 
 void Quick2FSwipe::OnEnable() {

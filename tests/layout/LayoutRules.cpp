@@ -47,12 +47,12 @@ const std::map<std::string, Set>& EngineModules() {
 }
 
 // The game's modules in layers: a module includes its own layer and those below. The top layer's
-// modules (the stage and its peers) include each other. Files at game/ itself and the autoplay
-// bot join everything.
+// modules (the stage and its peers) include each other. Files at game/ itself, the autoplay
+// bot and the run's recorder and report join everything.
 const std::map<std::string, int>& GameLayers() {
     static const std::map<std::string, int> layers = {
-        {"common", 0},       {"data", 1},    {"world", 2},    {"stage", 3}, {"controls", 3},
-        {"presentation", 3}, {"screens", 3}, {"services", 3}, {"", 4},      {"bot", 4},
+        {"common", 0},  {"data", 1},     {"world", 2}, {"stage", 3}, {"controls", 3}, {"presentation", 3},
+        {"screens", 3}, {"services", 3}, {"", 4},      {"bot", 4},   {"replay", 4},
     };
     return layers;
 }

@@ -135,8 +135,9 @@ TEST_P(BotEveryStage, EndsAsExpected) {
 
     std::string output;
     const nlohmann::json r = Autoplay(dir, row.key, row.scene, "", output);
-    ASSERT_TRUE(r.is_object()) << name << ": the bot never finished the stage within " << kFrames
-                               << " frames\n"
+    ASSERT_TRUE(r.is_object()) << name
+                               << ": no line from the bot: the run failed or the stage did not end within "
+                               << kFrames << " frames\n"
                                << output;
     EXPECT_EQ(r.value("stage", ""), row.stage) << name << ": the bot played another stage";
     const int shots = r.value("shots", -1), hits = r.value("hits", -1);

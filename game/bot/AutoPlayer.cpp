@@ -22,6 +22,7 @@
 #include "game/presentation/GameUIAnchor.h"
 #include "game/controls/GameControlShot.h"
 #include "game/screens/RouletteStage.h"
+#include "game/services/ConsentScreen.h"
 #include "game/stage/GameManager.h"
 #include "game/world/Enemy.h"
 #include "game/world/ExplosiveObject.h"
@@ -200,6 +201,14 @@ void AutoPlayer::LiftTaps() {
 void AutoPlayer::onAfterLateUpdate() {
     const Physics::ObserverQueries observing;  // a replay without the bot must play out the same
     LiftTaps();
+    // The ad consent question comes before any play; the bot answers it as a careful player
+    // would, with no personalised ads.
+    if (const ConsentScreen* consent = FindObjectOfType<ConsentScreen>()) {
+        const Transform* decline = consent->transform()->Find("Panel/Decline");
+        const auto* rt = decline ? decline->gameObject()->GetComponent<ui::RectTransform>() : nullptr;
+        if (rt && rt->laidOut() && ++waitFrames_ % 20 == 10) Tap(tap_, rt->worldRect().center());
+        return;
+    }
     GameManager* gm = GameManager::Instance.get();
     if (!gm) return;
     if (gm != stageOf_) {  // a new stage scene

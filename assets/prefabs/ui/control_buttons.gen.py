@@ -37,10 +37,21 @@ def ref(o, component=None):
     return r
 
 
+# Labels shown in the player's language (assets/text/localisation.csv); the rest are set by code
+# or stay as written.
+TEXT_KEYS = {'AIM': 's_ui_aim', 'PAUSED': 's_ui_pause', 'RESUME': 's_ui_resume', 'REPLAY': 's_ui_replay',
+             'PRIVACY POLICY': 's_ui_privacy', 'Sound effects': 's_ui_sound', 'Music': 's_ui_music',
+             'Vibration': 's_ui_vibration', 'SETTINGS': 's_ui_settings', 'BACK': 's_ui_back', 'ON': 's_ui_on',
+             'OFF': 's_ui_off'}
+
+
 def text(name, s, size, r, color=(1, 1, 1, 1), align='MiddleCenter', active=None):
-    return node(name, [r, {'type': 'Text', 'text': s, 'fontSize': size, 'alignment': align, 'color': list(color),
-                           'effect': 'Outline', 'effectColor': [0, 0, 0, 0.8], 'effectDistance': [2, -2],
-                           'raycastTarget': False}], active=active)
+    comps = [r, {'type': 'Text', 'text': s, 'fontSize': size, 'alignment': align, 'color': list(color),
+                 'effect': 'Outline', 'effectColor': [0, 0, 0, 0.8], 'effectDistance': [2, -2],
+                 'raycastTarget': False}]
+    if s in TEXT_KEYS:
+        comps.append({'type': 'TextLocaliserUI', 'key': TEXT_KEYS[s]})
+    return node(name, comps, active=active)
 
 
 def button(name, r, sprite='sprite:ui/button', label=None, label_size=44, color=(1, 1, 1, 1), children=None,

@@ -398,7 +398,7 @@ def stage(name, content, playTime=-1.0, boxes=(), castles=(), battlefield=(0, 0.
         'attachCameraTrans': obj('attachCameraTrans', c),
         'secondCameraTrans': obj('secondCameraTrans', (c[0], c[1], c[2] + 0.5)),
         'battlefieldTrans': obj('battlefieldTrans', battlefield),
-        'inventoryCameraTrans': obj('inventoryCameraTrans', (0, ROOF + 1.6, -3.0)),
+        'inventoryCameraTrans': obj('inventoryCameraTrans', (0.4, ROOF + 1.1, -5.6), euler=(10, 0, 0)),
     }
     comp = {'type': 'Stage', 'playTime': playTime}
     for k, v in anchors.items():

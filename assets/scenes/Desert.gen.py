@@ -333,7 +333,7 @@ def stage(name, content, playTime=-1.0, boxes=(), castles=(), battlefield=(0, 1,
         'attachCameraTrans': obj('attachCameraTrans', c),
         'secondCameraTrans': obj('secondCameraTrans', (c[0], c[1], c[2] + 0.5)),
         'battlefieldTrans': obj('battlefieldTrans', battlefield),
-        'inventoryCameraTrans': obj('inventoryCameraTrans', (0, LEDGE + 1.6, -3.0)),
+        'inventoryCameraTrans': obj('inventoryCameraTrans', (0.4, LEDGE + 1.1, -5.6), euler=(10, 0, 0)),
     }
     # The opening view is narrow on a phone held upright: the play is laid out wide here and
     # drawn in toward the centre line, so that every character, wherever it walks, stays in view

@@ -277,7 +277,7 @@ def stage(name, content, playTime=-1.0, boxes=(), castles=(), battlefield=(0, 1,
         'attachCameraTrans': obj('attachCameraTrans', cam),
         'secondCameraTrans': obj('secondCameraTrans', (cam[0], cam[1], cam[2] + 0.5)),
         'battlefieldTrans': obj('battlefieldTrans', battlefield),
-        'inventoryCameraTrans': obj('inventoryCameraTrans', (0, ROOF + 1.6, -3.0)),
+        'inventoryCameraTrans': obj('inventoryCameraTrans', (0.4, ROOF + 1.1, -5.6), euler=(10, 0, 0)),
     }
     comp = {'type': 'Stage', 'playTime': playTime}
     for k, v in anchors.items():

@@ -5,9 +5,6 @@
 // (Key,Stage,Expect):
 //   win            the bot must clear it; a missing scene fails naming the file
 //   scripted-loss  a stage whose rule is lost by design; the bot must still play it to its end
-//   pending        the scene is being authored elsewhere: skipped, naming the missing file, while
-//                  it is missing; once it exists the bot must clear it (then mark it "win")
-// A table row without an expectation, or an expectation for no row, fails.
 //
 // The bot also plays two stages with one weapon of each kind in the catalogue (--weapon).
 
@@ -124,14 +121,12 @@ TEST_P(BotEveryStage, EndsAsExpected) {
     ASSERT_NE(found, expectations.end()) << name << ": no expectation in " << kExpectations.string();
     const Expectation& e = found->second;
     ASSERT_EQ(e.stage, row.stage) << name << ": " << kExpectations.string() << " names it " << e.stage;
-    ASSERT_TRUE(e.expect == "win" || e.expect == "scripted-loss" || e.expect == "pending")
+    ASSERT_TRUE(e.expect == "win" || e.expect == "scripted-loss")
         << name << ": unknown expectation \"" << e.expect << "\"";
 
     const std::filesystem::path scene = kAssets / "scenes" / (row.scene + ".scene.json");
-    if (!std::filesystem::exists(scene)) {
-        if (e.expect == "pending") GTEST_SKIP() << name << ": pending, no scene file " << scene.string();
+    if (!std::filesystem::exists(scene))
         FAIL() << name << ": the scene file " << scene.string() << " is missing";
-    }
 
     std::string output;
     const nlohmann::json r = Autoplay(dir, row.key, row.scene, "", output);
@@ -140,15 +135,22 @@ TEST_P(BotEveryStage, EndsAsExpected) {
                                << kFrames << " frames\n"
                                << output;
     EXPECT_EQ(r.value("stage", ""), row.stage) << name << ": the bot played another stage";
+    // The services say what the shipped settings leave off, the audio that no device is there;
+    // nothing else may complain while a stage plays.
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const bool complaint = line.rfind("warning:", 0) == 0 || line.rfind("error:", 0) == 0;
+        if (complaint && line.find("services:") == std::string::npos &&
+            line.find("audio:") == std::string::npos)
+            ADD_FAILURE() << name << " logged: " << line;
+    }
     const int shots = r.value("shots", -1), hits = r.value("hits", -1);
     EXPECT_GE(hits, 0) << r.dump();
     EXPECT_LE(hits, shots) << r.dump();
     if (e.expect == "scripted-loss") {
         EXPECT_EQ(r.value("result", ""), "failed") << name << " is lost by design; " << r.dump();
     } else {
-        EXPECT_EQ(r.value("result", ""), "cleared")
-            << name << (e.expect == "pending" ? " (still pending in " + kExpectations.string() + ")" : "")
-            << ": the bot cannot win it: " << r.dump();
+        EXPECT_EQ(r.value("result", ""), "cleared") << name << ": the bot cannot win it: " << r.dump();
         EXPECT_GE(shots, 1) << r.dump();
     }
 }

@@ -18,7 +18,9 @@
 #include "game/data/Stage.h"
 #include "game/data/WeaponData.h"
 #include "game/presentation/GameUIAnchor.h"
+#include "game/screens/ResultUI.h"
 #include "game/screens/RouletteStage.h"
+#include "game/screens/UnlockItemLastUI.h"
 #include "game/stage/GameManager.h"
 #include "game/world/Enemy.h"
 #include "game/world/ExplosiveObject.h"
@@ -26,6 +28,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -121,11 +124,23 @@ AutoPlayer::AutoPlayer(InputFeed& feed) : feed_(feed) {
 }
 
 void AutoPlayer::Install() {
+    Application::addFlag({"--autoplay-stages", "N",
+                          "with --autoplay: play N stages one after another (claiming a win, replaying\n"
+                          "a loss on the result screen), then end the run",
+                          [](const std::string& v) -> std::optional<std::string> {
+                              int n = 0;
+                              auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+                              if (ec != std::errc() || end != v.data() + v.size() || n < 1)
+                                  return "\"" + v + "\" is not a whole number of stages, 1 or more";
+                              return std::nullopt;
+                          }});
     static std::unique_ptr<AutoPlayer> bot;
     Application::addRunHook({[](const AppOptions& o) {
                                  InputFeed* feed = Application::inputFeed();
                                  if (!o.has("--autoplay") || !feed) return;
                                  bot = std::make_unique<AutoPlayer>(*feed);
+                                 if (auto n = o.value("--autoplay-stages"))
+                                     bot->stagesToPlay_ = std::stoi(*n);
                                  World::instance().addSystem(bot.get());
                              },
                              [] {
@@ -213,8 +228,25 @@ void AutoPlayer::onAfterLateUpdate() {
             CountHits(*gm);
             if (!gm->isPaused) Play(*gm);
             break;
-        case Phase::Done: break;
+        case Phase::Done:
+            if (played_ < stagesToPlay_) GoOn();
+            break;
     }
+}
+
+void AutoPlayer::GoOn() {
+    // The result screen as a player meets it: decline an unlock offer, then claim a win or
+    // replay a loss; the next scene starts the stage over.
+    if (++waitFrames_ % 30 != 15) return;
+    const ResultUI* result = FindObjectOfType<ResultUI>();
+    if (!result) return;
+    std::optional<Vector2> at;
+    if (const UnlockItemLastUI* offer = result->unlockLast.get();
+        offer && offer->gameObject()->activeInHierarchy() && offer->noThankButton)
+        at = ButtonPoint(offer->noThankButton->GetComponent<ui::RectTransform>());
+    if (!at) at = ButtonPoint(result->claimButton.get());
+    if (!at) at = ButtonPoint(result->replayButton.get());
+    if (at) Tap(tap_, *at);
 }
 
 Vector3 AutoPlayer::AimPoint(const Enemy& e) const {
@@ -444,5 +476,7 @@ void AutoPlayer::Report(GameManager& gm) {
     r.hits = hits_;
     r.headShots = gm.GameResultHeadShotCount;
     if (onReport) onReport(r);
-    if (quitAfterReport) World::instance().quit();
+    waitFrames_ = 0;
+    ++played_;
+    if (quitAfterReport && played_ >= stagesToPlay_) World::instance().quit();
 }

@@ -4,6 +4,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/GestureSystem.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Registration.h"
@@ -34,6 +35,7 @@ void RegisterGameTypes() {
         engine::ui::RegisterUiTypes();
         engine::RegisterAudioTypes();
         engine::PhysicsWorld::install();
+        engine::Physics2D::install();  // the spin panel's slots and arrow
         engine::AnimationSystem::install();
         RegisterDataTypes();
         RegisterWorldTypes();

@@ -25,6 +25,7 @@
 #include "game/data/ContentCheck.h"
 #include "game/data/GameData.h"
 #include "game/data/RemoteConfig.h"
+#include "game/presentation/PresentationContentCheck.h"
 #include "game/replay/RunRecorder.h"
 #include "game/replay/ShotReport.h"
 #include "game/stage/GameManager.h"
@@ -146,10 +147,14 @@ void AddStatsFlag() {
                                      }});
 }
 
-// Broken built-in tables or catalogue end the run with 3 before the first scene, naming the
+// Broken built-in tables, catalogue, HUD or effect templates end the run with 3 before the first scene, naming the
 // file and the line, instead of a game in which nothing can be played.
 void CheckContentAtStart() {
-    engine::Application::addRunHook({[](const engine::AppOptions&) { ContentCheck::ShippedContent(); }, {}});
+    engine::Application::addRunHook({[](const engine::AppOptions&) {
+                                         ContentCheck::ShippedContent();
+                                         PresentationContentCheck::ShippedContent();
+                                     },
+                                     {}});
 }
 
 }  // namespace

@@ -310,10 +310,10 @@ def hydrant(name, pos):
 
 
 def fountain(name, pos):
-    # Low enough to shoot over; nothing of it stops a bullet.
+    # Off the walkers' lanes, which run straight to the crates.
     return obj(name, pos, children=[
-        shape('Basin', 'cylinder', (0, 0.25, 0), (4.0, 0.25, 4.0), 'fountain_stone'),
-        shape('Water', 'cylinder', (0, 0.45, 0), (3.6, 0.05, 3.6), 'water'),
+        shape('Basin', 'cylinder', (0, 0.25, 0), (3.0, 0.25, 3.0), 'fountain_stone'),
+        shape('Water', 'cylinder', (0, 0.45, 0), (2.7, 0.05, 2.7), 'water'),
         shape('Column', 'cylinder', (0, 0.9, 0), (0.5, 0.9, 0.5), 'fountain_stone'),
         shape('Bowl', 'cylinder', (0, 1.75, 0), (1.6, 0.1, 1.6), 'fountain_stone'),
         shape('Spout', 'sphere', (0, 2.0, 0), (0.5, 0.5, 0.5), 'water')])
@@ -373,14 +373,14 @@ def city():
         [(-9, 11.2, 0), (-3.5, 11.2, 0), (3.5, 11.2, 0), (9, 11.2, 0), (-11.8, 22, 90), (11.8, 22, -90),
          (-8, 34.8, 180), (8, 34.8, 180)])]
     parts += [tree(f'Tree {i}', (x, 0, z), s) for i, (x, z, s) in enumerate(
-        [(-10, 18, 1.0), (10, 18, 1.1), (-10.5, 28, 0.9), (9.5, 27, 1.0), (-6, 34, 0.8), (6, 34.2, 0.85)])]
+        [(-10, 18, 1.0), (10, 18, 1.1), (-11, 28.5, 0.9), (9.5, 27, 1.0), (-6, 34, 0.8), (6, 34.2, 0.85)])]
     parts += [bench(f'Bench {i}', (x, 0, z), yaw) for i, (x, z, yaw) in enumerate(
-        [(-7.5, 14, 180), (7.5, 14, 180), (-8.5, 23, 90), (8.5, 23, -90), (0, 32.5, 0)])]
+        [(-7.5, 14, 180), (7.5, 14, 180), (-7.5, 20.6, 0), (8.5, 23, -90), (0, 32.5, 0)])]
     parts += [car('Car Red', (-7.5, 0, 5.2), 90, 'car_red'), car('Taxi', (9.5, 0, 8.6), -90, 'car_taxi'),
               car('Car Blue', (-16.0, 0, 30), 0, 'car_blue'), car('Parked Taxi', (22, 0, 39.8), 90, 'car_taxi'),
               car('Van', (-14, 0, 40), -90, 'car_blue')]
     parts += [hydrant('Hydrant 1', (-5.2, 0, 11.3)), hydrant('Hydrant 2', (12.2, 0, 12))]
-    parts += [fountain('Fountain', (0, 0, 26)), kiosk('Kiosk', (-7.5, 0, 31), 20)]
+    parts += [fountain('Fountain', (-7.5, 0, 25)), kiosk('Kiosk', (-7.5, 0, 31), 20)]
     return obj('City', children=parts)
 
 
@@ -467,7 +467,7 @@ def city_01():
 
 
 def city_02():
-    # Bandits loiter by a barrel; the VIP waits at the fountain. A generous clock.
+    # Bandits loiter by a barrel; the VIP waits in the plaza. A generous clock.
     return stage('City_02', [
         enemy('bandit_red', 'Bandit Red 1', (1.8, 0, 21), health=30),
         enemy('bandit_red', 'Bandit Red 2', (2.9, 0, 22.5), health=30),
@@ -507,8 +507,10 @@ def city_05():
     z1 = enemy('zombie_red', 'Zombie Red', (-2.5, 0, 26), attack=True, speed=0.45, health=60, attackDamage=1)
     g1 = enemy('goblin', 'Goblin', (2.5, 0, 28), attack=True, speed=0.5, health=60, attackDamage=1)
     z2 = enemy('zombie_green', 'Zombie Green', (0.5, 0, 31), attack=True, speed=0.4, health=60, attackDamage=1)
+    z3 = enemy('zombie_green', 'Zombie From The Corner', (-7.0, 0, 24), attack=True, speed=0.45, health=60,
+               attackDamage=1)
     return stage('City_05', [
-        b1, b2, z1, g1, z2,
+        b1, b2, z1, g1, z2, z3,
         chute_enemy('goblin', 'Goblin Parachutist 1', (-2, 7.5, 22), delay=2.0),
         chute_enemy('goblin', 'Goblin Parachutist 2', (2.0, 7.5, 24), delay=6.0),
         inst('props/drone', 'Drone', (0, 5, 24), root_comps={'Drone': {
@@ -544,8 +546,10 @@ def city_07():
     bb = enemy('bandit_black', 'Bandit Black', (3.0, 0, 29), attack=True, speed=0.5, health=90, attackDamage=2)
     sk = enemy('skeleton', 'Skeleton', (1.0, 0, 31), attack=True, speed=0.45, health=60, attackDamage=2)
     gw, gpath = walker('goblin', 'Goblin Walker', [(-2.5, 0, 18), (0, 0, 16.5), (2.5, 0, 18), (0, 0, 21)], speed=1.0)
+    zl = enemy('zombie_green', 'Zombie Left Street', (-8.0, 0, 27), attack=True, speed=0.6, health=60, attackDamage=2)
+    pr = enemy('punk', 'Punk Right Street', (7.5, 0, 25), attack=True, speed=0.6, health=60, attackDamage=2)
     return stage('City_07', [
-        b1, b2, zr, bb, sk, gw, gpath,
+        b1, b2, zr, bb, sk, gw, gpath, zl, pr,
         billboard_wall('Hoarding', (-3.5, 0, 33.3), height=3.0, width=4.0),
         goal('Goal', (-3.5, 3.4, 32.4)),
         climber('ninja', 'Ninja Climber', (-3.5, 0, 32.85), speed=0.3, delay=4.0),
@@ -574,6 +578,8 @@ def city_08():
         enemy('skeleton', 'Skeleton 1', (-2.0, 0, 30), attack=True, speed=0.4, health=60, attackDamage=2),
         enemy('goblin', 'Goblin 1', (2.2, 0, 31), attack=True, speed=0.45, health=60, attackDamage=2),
         enemy('zombie_red', 'Zombie Red', (0.0, 0, 33), attack=True, speed=0.4, health=90, attackDamage=2),
+        enemy('bandit_black', 'Bandit Left', (-6.5, 0, 28), attack=True, speed=0.5, health=90, attackDamage=2),
+        enemy('ninja', 'Ninja Right', (6.5, 0, 30), attack=True, speed=0.55, health=60, attackDamage=2),
     ], boxes=[box], battlefield=(0, 2.5, 22))
 
 

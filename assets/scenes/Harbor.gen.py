@@ -235,18 +235,19 @@ def harbor_set():
         slab('Lane', (0, 0.01, 20), (6, 0.02, 26), 'asphalt', collider=False),
         slab('LaneLineL', (-3.2, 0.02, 20), (0.15, 0.02, 26), 'paint_yellow', collider=False),
         slab('LaneLineR', (3.2, 0.02, 20), (0.15, 0.02, 26), 'paint_yellow', collider=False),
-        # A timber pier off to the right, over the water.
+        # A timber pier off to the right, over the water; the ship lies across the basin.
         slab('Pier', (30, -0.25, 46), (6, 0.3, 28), 'pier_wood', collider=False),
         inst('harbor/office', 'Dock Office', (0, 0, -1.5)),
-        inst('harbor/ship', 'Cargo Ship', (30, 0, 52), euler=(0, 90, 0)),
-        slab('Breakwater', (-10, -0.6, 120), (160, 2.0, 5), 'quay_edge', collider=False),
+        inst('harbor/ship', 'Cargo Ship', (18, 0, 92)),
+        slab('Far Quay', (18, -0.6, 102), (90, 2.0, 8), 'quay', collider=False),
+        slab('Breakwater', (-40, -0.6, 140), (160, 2.0, 5), 'quay_edge', collider=False),
         inst('harbor/crane', 'Crane West', (-11, 0, 31)),
         inst('harbor/crane', 'Crane East', (13, 0, 31)),
         inst('harbor/warehouse', 'Warehouse West', (-24, 0, 16)),
         inst('harbor/warehouse', 'Warehouse East', (26, 0, 12), euler=(0, 180, 0)),
         inst('harbor/lamp_mast', 'Lamp 1', (-8, 0, 8)),
         inst('harbor/lamp_mast', 'Lamp 2', (9, 0, 10)),
-        inst('harbor/lamp_mast', 'Lamp 3', (-4, 0, 32)),
+        inst('harbor/lamp_mast', 'Lamp 3', (-9, 0, 32.5)),
     ]
     # Container stacks left and right of the lane, tiers offset as they are landed.
     stacks = [((-12, 12), 'blue', 3), ((-12.3, 14.6), 'red', 2), ((-13, 22), 'green', 2),
@@ -368,16 +369,21 @@ def harbor_03():
     # Patrols along the quay, a dock boss to keep alive, a barrel between two guards.
     p1, pts1 = path('Quay Patrol', [(-2.5, 0, 25), (2.5, 0, 25), (2.5, 0, 21), (-2.5, 0, 21)])
     p2, pts2 = path('Lane Patrol', [(1.2, 0, 26), (1.2, 0, 16)])
+    # The dock boss walks off to the crates and crouches there.
+    p3, pts3 = path('Boss Walk', [(-2.8, 0, 16), (-3.4, 0, 17.8)])
+    boss = inst('characters/vip', 'Dock Boss', (-2.2, 0, 14), euler=(0, 0, 0), root_comps={
+        'NPC': {'ImmediatelyStart': True, 'speed': 0.8},
+        'MovePathAnimation': {'t': [ref(p) for p in pts3], 'stopDistance': 0.3, 'rotationSpeed': 360,
+                              'animationName': 'StandingToCrouched'}})
     return stage('Harbor_03', [
-        p1, p2,
+        p1, p2, p3, boss,
         walker('punk', 'Punk Patrol 1', (-2.0, 0, 24), pts1, speed=1.0),
         walker('punk', 'Punk Patrol 2', (2.0, 0, 22), pts1, speed=1.0),
         walker('bandit_black', 'Bandit Walker', (1.2, 0, 17), pts2, speed=0.9),
         enemy('punk', 'Punk Guard', (-1.6, 0, 28), health=60),
         enemy('punk', 'Punk Guard 2', (-0.2, 0, 28.6), health=60),
         barrel('Barrel', (-0.9, 0, 27.4)),
-        vip('Dock Boss', (-2.2, 0, 14), yaw=160),
-        inst('harbor/crate_stack', 'Crates', (-5.5, 0, 15)),
+        inst('harbor/crate_stack', 'Crates', (-3.9, 0, 19.2)),
         inst('harbor/container_blue', 'Cover', (7, 0, 28)),
     ])
 
@@ -389,17 +395,17 @@ def harbor_04():
     content += climb_face('Climb Box East', 2.2, 23, 'green')
     content += [
         climber('zombie_green', 'Zombie Climber 1', -2.0, 20, speed=0.35, health=30),
-        climber('zombie_red', 'Zombie Climber 2', 2.2, 23, speed=0.35, health=30, delay=3.0),
-        climber('zombie_green', 'Zombie Climber 3', -2.0, 20, speed=0.35, health=30, delay=10.0),
-        enemy('zombie_green', 'Zombie 1', (0.2, 0, 17), health=60, delay=5.0),
-        enemy('zombie_red', 'Zombie 2', (-0.1, 0, 27), health=90, delay=12.0),
+        climber('zombie_red', 'Zombie Climber 2', 2.2, 23, speed=0.35, health=30, delay=2.0),
+        enemy('zombie_green', 'Zombie 1', (0.2, 0, 17), health=60, delay=4.0),
+        climber('zombie_green', 'Zombie Climber 3', 2.2, 23, speed=0.35, health=30, delay=6.0),
+        enemy('zombie_red', 'Zombie 2', (-0.1, 0, 27), health=60, delay=10.0),
         inst('harbor/crate_stack', 'Crates', (4.5, 0, 15)),
     ]
     return stage('Harbor_04', content)
 
 
 def harbor_05():
-    # Ninjas drop in under canopies, others duck behind crates; 60 s on the clock.
+    # Ninjas drop in under canopies, others duck behind crates; 45 s on the clock.
     box = cargo('Cargo Pallet', (0, 0, 10), 30)
     return stage('Harbor_05', [
         box,
@@ -411,7 +417,7 @@ def harbor_05():
         enemy('ninja', 'Ninja Runner', (0.5, 0, 27), attack=True, speed=0.8, health=60, delay=6.0),
         inst('harbor/crate_stack', 'Crates West', (-2.6, 0, 20.6)),
         inst('harbor/crate_stack', 'Crates East', (2.8, 0, 22.6)),
-    ], playTime=60.0, boxes=[box])
+    ], playTime=45.0, boxes=[box])
 
 
 def harbor_06():
@@ -429,6 +435,7 @@ def harbor_06():
         b1, b2,
         thrower('bandit_red', 'Bandit Thrower', (2.4, 0, 28), every=3.0),
         enemy('bandit_black', 'Bandit Late', (-1.0, 0, 26), health=90, delay=5.0),
+        enemy('bandit_red', 'Bandit Last', (1.2, 0, 27), health=90, delay=9.0),
         inst('props/drone', 'Drone', (0, 5, 22), root_comps={'Drone': {
             'speed': 2.0, 'rotationSpeed': 270, 'offset': [0, 2.5, 0], 'gold': 20}}, child_comps=PHYSICS_CARGO),
         inst('props/drone_ex', 'Patrol Drone', (2, 5.5, 22), root_comps={'DroneEx': {
@@ -439,7 +446,7 @@ def harbor_06():
 
 
 def harbor_07():
-    # The night shift: every trick on the quay at once, against a 90 s clock, a pilot to guard.
+    # The night shift: every trick on the quay at once, against a 60 s clock, a pilot to guard.
     box1 = cargo('Cargo West', (-1.5, 0, 11), 40)
     box2 = cargo('Cargo East', (1.5, 0, 11), 40)
     p, pts = path('Quay Patrol', [(-0.5, 0, 26), (3, 0, 26), (3, 0, 23), (-0.5, 0, 23)])
@@ -465,7 +472,7 @@ def harbor_07():
         vip('Harbour Pilot', (-2.4, 0, 13), yaw=150),
         inst('harbor/crate_stack', 'Crates', (2.9, 0, 20.6)),
     ]
-    return stage('Harbor_07', content, playTime=90.0, boxes=[box1, box2])
+    return stage('Harbor_07', content, playTime=60.0, boxes=[box1, box2])
 
 
 def harbor_08():
@@ -475,18 +482,20 @@ def harbor_08():
     r2 = inst('props/flight_route', 'Route 2', (4, 1.5, 29), euler=(0, 180, 0), scale=(0.45, 0.7, 0.5))
     dragon = enemy('dragon', 'Dragon', (-4, 5.7, 26), kind='FlyEnemy', health=640,
                    extra={'routes': [ref(r1), ref(r2)]})
-    n1 = enemy('ninja', 'Ninja 1', (-1.5, 0, 23), attack=True, speed=0.8, health=120)
-    b1 = enemy('bandit_black', 'Bandit Black', (0, 0, 27), attack=True, speed=0.6, health=160, delay=6.0)
+    n1 = enemy('ninja', 'Ninja 1', (-1.5, 0, 23), attack=True, speed=0.8, health=200)
+    b1 = enemy('bandit_black', 'Bandit Black', (0, 0, 27), attack=True, speed=0.6, health=240, delay=6.0)
     content = [box, r1, r2, dragon, n1, b1]
     content += climb_face('Climb Box', 2.6, 22, 'orange')
     return stage('Harbor_08', content + [
         climber('ninja', 'Ninja Climber', 2.6, 22, speed=0.45, health=60, delay=4.0),
-        enemy('punk', 'Punk', (-0.5, 0, 28), attack=True, speed=0.7, health=160, delay=10.0),
-        enemy('zombie_red', 'Zombie Red', (0.8, 0, 28), attack=True, speed=0.6, health=160, delay=14.0),
+        enemy('punk', 'Punk', (-0.5, 0, 28), attack=True, speed=0.7, health=240, delay=10.0),
+        enemy('zombie_red', 'Zombie Red', (0.8, 0, 28), attack=True, speed=0.6, health=240, delay=14.0),
         inst('props/drone_ex', 'Patrol Drone', (0, 6, 24), root_comps={'DroneEx': {
             'speed': 2.0, 'rotationSpeed': 270, 'offset': [0, 2.5, 0], 'targets': [ref(n1), ref(b1)]}}),
-        enemy('ninja', 'Ninja 2', (1.0, 0, 24), attack=True, speed=0.8, health=120, delay=3.0),
-        thrower('bandit_red', 'Bandit Thrower', (-2.2, 0, 28), every=3.0, health=120),
+        inst('props/drone_bomb', 'Bomb Drone', (-2, 6.5, 26), root_comps={'Drone': {
+            'speed': 1.6, 'rotationSpeed': 270, 'offset': [0, 2.5, 0], 'gold': 30}}),
+        enemy('ninja', 'Ninja 2', (1.0, 0, 24), attack=True, speed=0.8, health=240, delay=3.0),
+        thrower('bandit_red', 'Bandit Thrower', (-2.2, 0, 28), every=3.0, health=200),
         inst('harbor/crate_stack', 'Crates', (5, 0, 18)),
     ], boxes=[box], battlefield=(0, 3, 22))
 

@@ -399,10 +399,10 @@ def scene():
     gm = obj('GameManager', comps=[{
         'type': 'GameManager', 'gameController': {'ref': 4}, 'sceneSyncer': {'ref': 5},
         'userCharacterPrefab': 'prefab:characters/player_avatar',
-        'deadMaterial': 'material:characters/dead'}],
+        'deadMaterial': 'material:characters/dead', 'allwaysVisible': {'ref': 6}}],
         children=[{'prefab': 'ui/hud', 'id': 6, 'name': 'GameUI', 'override': {'GameUI': {
             'resultUI': {'ref': 11}, 'inventoryUI': {'ref': 12}, 'inventoryButton': {'ref': 14},
-            'stageStep': {'ref': 16}, 'stageInfoEX': {'ref': 17}}}}], oid=7)
+            'stageStep': {'ref': 16}, 'stageInfoEX': {'ref': 17}, 'portrait': {'ref': 20}}}}], oid=7)
     pres = presentation()
     stages = obj('Stages', children=[s() for s in STAGES], oid=9)
     events = obj('EventSystem', comps=[{'type': 'EventSystem'}], oid=13)
@@ -411,8 +411,8 @@ def scene():
 
 
 def screens_canvas():
-    # The screens around play, above the HUD: the stage map and gauge, the inventory and its
-    # button, the result screen.
+    # The screens around play, above the HUD: the stage map and gauge, the enemy portraits, the
+    # inventory and its button, the result screen.
     button = {'id': 14, 'name': 'InventoryButton', 'components': [
         {'type': 'RectTransform', 'anchorMin': [0, 0.5], 'anchorMax': [0, 0.5], 'anchoredPosition': [150, 200],
          'sizeDelta': [220, 120]},
@@ -436,6 +436,12 @@ def screens_canvas():
                 {'type': 'RectTransform', 'anchoredPosition': [0, 60], 'sizeDelta': [600, 70]},
                 {'type': 'Text', 'text': 'LEVEL 1', 'fontSize': 50, 'alignment': 'MiddleCenter', 'raycastTarget': False,
                  'effect': 'Outline', 'effectColor': [0, 0, 0, 0.6]}]}]}
+    portrait = {'id': 20, 'name': 'Portrait', 'active': False, 'components': [
+        {'type': 'RectTransform', 'anchorMin': [0.5, 1], 'anchorMax': [0.5, 1], 'anchoredPosition': [0, -350],
+         'sizeDelta': [900, 120]},
+        {'type': 'HorizontalLayoutGroup', 'spacing': 16, 'childAlignment': 'Center'},
+        {'type': 'Portrait', 'portraitItemPrefab': 'prefab:screens/portrait_item'},
+        {'type': 'FitSafeArea'}]}
     step = {'prefab': 'screens/stage_step', 'id': 16, 'name': 'StageStep',
             'override': {'RectTransform': {'anchorMin': [0.5, 1], 'anchorMax': [0.5, 1], 'anchoredPosition': [0, -400]}}}
     return {'id': 10, 'name': 'Canvas', 'components': [
@@ -443,7 +449,7 @@ def screens_canvas():
         {'type': 'CanvasScaler', 'uiScaleMode': 'ScaleWithScreenSize', 'referenceResolution': [1080, 1920],
          'matchWidthOrHeight': 0.5},
         {'type': 'FitPadResolution'}],
-        'children': [step, info, button,
+        'children': [step, info, portrait, button,
                      {'prefab': 'screens/inventory', 'id': 12, 'name': 'InventoryUI'},
                      {'prefab': 'screens/result', 'id': 11, 'name': 'ResultUI'}]}
 

@@ -3,6 +3,24 @@ uniform sampler2D uTex;
 uniform float uMaxRadius;
 uniform float uBlur;  // pixels over which the outer edge fades out; 0 is a hard edge
 out vec4 fragColor;
+// The 16 directions around a pixel, every other one for 8: no sine or cosine per sample.
+const vec2 kDirs[16] = vec2[16](
+    vec2(1.0000000, 0.0000000),
+    vec2(0.9238795, 0.3826834),
+    vec2(0.7071068, 0.7071068),
+    vec2(0.3826834, 0.9238795),
+    vec2(0.0000000, 1.0000000),
+    vec2(-0.3826834, 0.9238795),
+    vec2(-0.7071068, 0.7071068),
+    vec2(-0.9238795, 0.3826834),
+    vec2(-1.0000000, 0.0000000),
+    vec2(-0.9238795, -0.3826834),
+    vec2(-0.7071068, -0.7071068),
+    vec2(-0.3826834, -0.9238795),
+    vec2(-0.0000000, -1.0000000),
+    vec2(0.3826834, -0.9238795),
+    vec2(0.7071068, -0.7071068),
+    vec2(0.9238795, -0.3826834));
 void main() {
     ivec2 at = ivec2(gl_FragCoord.xy);
     if (texelFetch(uTex, at, 0).a > 0.0) discard;
@@ -11,12 +29,11 @@ void main() {
     // costs few samples. A soft edge needs the distance finer, so it may take more rings.
     int rings = clamp(int(ceil(uMaxRadius)), 1, uBlur > 0.0 ? 24 : 8);
     int dirs = uMaxRadius <= 4.0 ? 8 : 16;
-    float step = 6.2831853 / float(dirs);
+    int stride = 16 / dirs;
     for (int ring = 1; ring <= rings; ++ring) {
         float d = uMaxRadius * float(ring) / float(rings);
         for (int k = 0; k < dirs; ++k) {
-            float ang = float(k) * step;
-            ivec2 q = clamp(at + ivec2(round(vec2(cos(ang), sin(ang)) * d)), ivec2(0), size);
+            ivec2 q = clamp(at + ivec2(round(kDirs[k * stride] * d)), ivec2(0), size);
             vec4 m = texelFetch(uTex, q, 0);
             float radius = m.a * 64.0;
             if (m.a > 0.0 && d <= radius + 0.5) {

@@ -380,6 +380,22 @@ int main(int argc, char** argv) {
     } catch (const Json::exception& e) {
         Usage("the workload file " + o.workload + " is not valid JSON: " + e.what());
     }
+    // A crowd the physics world cannot hold is refused before anything is built.
+    size_t shapes = 0;
+    try {
+        shapes = workload.at("hitboxes").size();
+    } catch (const Json::exception& e) {
+        Usage(std::string("the workload file ") + o.workload + " is incomplete: " + e.what());
+    }
+    for (int n : o.counts) {
+        const size_t colliders = static_cast<size_t>(n) * shapes + 1;  // and the ground
+        if (colliders > PhysicsWorld::kMaxColliders)
+            Usage("a crowd of " + std::to_string(n) + " characters has " + std::to_string(colliders) +
+                  " colliders with the ground; the physics world holds at most " +
+                  std::to_string(PhysicsWorld::kMaxColliders) + ", so at most " +
+                  std::to_string((PhysicsWorld::kMaxColliders - 1) / std::max<size_t>(shapes, 1)) +
+                  " characters");
+    }
     if (o.pin != -2) Pin(o.pin);
     fs::path content;
     try {

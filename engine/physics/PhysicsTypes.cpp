@@ -1,7 +1,9 @@
 #include "engine/physics/PhysicsTypes.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Reflect.h"
@@ -34,6 +36,21 @@ void RegisterPhysicsTypes() {
         .property<int>(
             "direction", [](const CapsuleCollider& c) { return c.direction(); },
             [](CapsuleCollider& c, const int& v) { c.setDirection(v); });
+    Reflect<Collider2D, Behaviour>("Collider2D")
+        .property<bool>(
+            "isTrigger", [](const Collider2D& c) { return c.isTrigger(); },
+            [](Collider2D& c, const bool& v) { c.setIsTrigger(v); })
+        .property<Vector2>(
+            "offset", [](const Collider2D& c) { return c.offset(); },
+            [](Collider2D& c, const Vector2& v) { c.setOffset(v); });
+    Reflect<BoxCollider2D, Collider2D>("BoxCollider2D")
+        .property<Vector2>(
+            "size", [](const BoxCollider2D& c) { return c.size(); },
+            [](BoxCollider2D& c, const Vector2& v) { c.setSize(v); });
+    Reflect<CircleCollider2D, Collider2D>("CircleCollider2D")
+        .property<float>(
+            "radius", [](const CircleCollider2D& c) { return c.radius(); },
+            [](CircleCollider2D& c, const float& v) { c.setRadius(v); });
     Reflect<Rigidbody>("Rigidbody")
         .property<float>(
             "mass", [](const Rigidbody& b) { return b.mass(); },

@@ -123,6 +123,11 @@ Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childInd
 
 void PhysicsWorld::addCollider(Collider& c) {
     if (c.registered_) return;
+    if (colliders_.size() >= kMaxColliders) {
+        Log::ErrorF("collider on '{}' left out of physics: the world holds at most {} colliders",
+                    c.gameObject()->path(), kMaxColliders);
+        return;
+    }
     c.registered_ = true;
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);

@@ -72,6 +72,9 @@ public:
     // The collider behind a Bullet object and, for compounds, child index (-1 otherwise).
     static Collider* colliderOf(const btCollisionObject* object, int childIndex);
     size_t colliderCount() const { return colliders_.size(); }
+    // Beyond this a collider is refused (logged) rather than slowing every query to a crawl;
+    // content that needs more is refused where it is loaded.
+    static constexpr size_t kMaxColliders = size_t{1} << 16;
 
 private:
     PhysicsWorld();

@@ -16,8 +16,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/Stage.h"
+#include "game/data/RocketLauncherData.h"
 #include "game/data/WeaponData.h"
 #include "game/presentation/GameUIAnchor.h"
+#include "game/controls/GameControlShot.h"
 #include "game/screens/ResultUI.h"
 #include "game/screens/RouletteStage.h"
 #include "game/screens/UnlockItemLastUI.h"
@@ -45,6 +47,9 @@ constexpr const char* kHead = "model/hips/spine_01/spine_02/spine_03/neck/head";
 
 constexpr double kSettleSeconds = 0.4;  // the camera's move to the battlefield after the first touch
 constexpr float kOnTargetPixels = 5.0f;
+constexpr float kOnTargetMetres = 0.05f;
+constexpr float kWaitAbove = 3.0f;    // metres above an unsafe target the view waits
+constexpr float kBlastMargin = 0.5f;  // metres kept between a rocket's blast and the one to protect
 constexpr float kMaxDragPerFrame = 40.0f;
 constexpr double kShotInterval = 0.35;  // real seconds between presses of the fire button
 constexpr double kTurnSeconds = 1.0;    // a turn button's quarter turn (0.9 s) and a frame or so
@@ -57,6 +62,15 @@ Vector2 Centre() {
 bool OnScreen(Vector2 p, float margin) {
     return p.x >= margin && p.y >= margin && p.x <= static_cast<float>(Screen::width()) - margin &&
            p.y <= static_cast<float>(Screen::height()) - margin;
+}
+
+// How many pixels a metre across covers at `distance` in front of the main camera.
+float PixelsPerMetre(float distance) {
+    const Camera* cam = Camera::main();
+    if (!cam || distance <= 0.01f) return 1000.0f;
+    const float focal =
+        static_cast<float>(Screen::height()) * 0.5f / std::tan(cam->fieldOfView * 0.5f / 57.29578f);
+    return focal / distance;
 }
 
 GameUIAnchor* Anchor() { return FindObjectOfType<GameUIAnchor>(); }
@@ -165,6 +179,7 @@ void AutoPlayer::Restart() {
     turnUntil_ = 0.0;
     haveHome_ = false;
     shots_ = hits_ = pendingHitFrames_ = 0;
+    shotsSeen_ = testsSeen_ = -1;
     lastShotTime_ = -10.0;
 }
 
@@ -220,12 +235,12 @@ void AutoPlayer::onAfterLateUpdate() {
             if (now - phaseTime_ >= kSettleSeconds) phase_ = Phase::Play;
             break;
         case Phase::Play:
+            CountHits(*gm);
             if (gm->IsGameFinished) {
                 Report(*gm);
                 phase_ = Phase::Done;
                 break;
             }
-            CountHits(*gm);
             if (!gm->isPaused) Play(*gm);
             break;
         case Phase::Done:
@@ -266,6 +281,8 @@ bool AutoPlayer::SightOf(const Object* object, Vector3 world, Sight& sight) cons
     const Vector3 local = view->InverseTransformDirection(world - from);
     sight.object = object;
     sight.yawDegrees = std::atan2(local.x, local.z) * 57.29578f;
+    sight.distance = Vec3::Magnitude(world - from);
+    sight.world = world;
     Vector3 p = cam->WorldToScreenPoint(world);
     if (p.z <= 0.0f) {
         // Behind: a point far out to the same side, so the drag still goes the right way.
@@ -295,6 +312,17 @@ bool AutoPlayer::SightOf(const Object* object, Vector3 world, Sight& sight) cons
     return true;
 }
 
+bool AutoPlayer::BlastSpares(const GameManager& gm, Vector3 at) const {
+    // Only a rocket's blast reaches past its target; it must not reach the one to protect.
+    const auto* rocket = dynamic_cast<const RocketLauncherData*>(GameManager::CurrentWeapon());
+    if (!rocket) return true;
+    for (const Ref<Actor>& a : gm.actors)
+        if (a && a->IsNPC() && a->IsLive() && a->gameObject()->activeInHierarchy() &&
+            Vec3::Distance(a->transform()->position(), at) <= rocket->damageRadius + kBlastMargin)
+            return false;
+    return true;
+}
+
 bool AutoPlayer::ChooseTarget(GameManager& gm, Sight& sight) const {
     if (const RouletteStage* r = RouletteStage::Instance.get()) {
         sight = Sight{};
@@ -312,6 +340,7 @@ bool AutoPlayer::ChooseTarget(GameManager& gm, Sight& sight) const {
             s.inView ? Vec2::Distance(s.screen, centre)
                      : 100000.0f + std::abs(s.yawDegrees) * 100.0f + Vec2::Distance(s.screen, centre) * 0.01f;
         if (s.object == target_) score -= 50000.0f;
+        if (!s.safe) score += 400000.0f;
         if (!found || score < bestScore) {
             found = true;
             bestScore = score;
@@ -322,13 +351,9 @@ bool AutoPlayer::ChooseTarget(GameManager& gm, Sight& sight) const {
         Enemy* e = ref.get();
         if (!e || !e->IsLive() || e->isDead || !e->gameObject()->activeInHierarchy()) continue;
         Sight s;
-        if (SightOf(e, AimPoint(*e), s)) consider(s);
-    }
-    for (const Ref<StaticObject>& ref : gm.staticObjs) {
-        const auto* slot = dynamic_cast<const RouletteObject*>(ref.get());
-        if (!slot || !slot->IsLive() || !slot->gameObject()->activeInHierarchy()) continue;
-        Sight s;
-        if (SightOf(slot, slot->transform()->position(), s)) consider(s);
+        if (!SightOf(e, AimPoint(*e), s)) continue;
+        s.safe = BlastSpares(gm, s.world);
+        consider(s);
     }
     // An explosive with two enemies or more in its blast and no one to protect beats them all.
     for (const Ref<StaticObject>& ref : gm.staticObjs) {
@@ -402,6 +427,12 @@ void AutoPlayer::Play(GameManager& gm) {
         // Nothing to shoot yet (enemies still to come): back to where the play began.
         target_ = nullptr;
         if (!haveHome_ || !SightOf(nullptr, home_, sight)) return;
+    } else if (!sight.safe) {
+        // Waiting for the target to leave the one to protect: the view well above it, so the
+        // lock gauge does not fire either.
+        const Object* waitingFor = sight.object;
+        if (!SightOf(waitingFor, sight.world + Vector3{0, kWaitAbove, 0}, sight)) return;
+        sight.safe = false;
     }
     if (sight.object && std::abs(sight.yawDegrees) > kTurnAboveDegrees) {
         Turn(sight.yawDegrees);
@@ -432,29 +463,52 @@ void AutoPlayer::Play(GameManager& gm) {
     }
     lastTarget_ = sight.screen;
     const Vector2 error = sight.screen - Centre();
-    if (Vec2::Magnitude(error) <= kOnTargetPixels) {
+    // Close enough is a few centimetres at the target, however far or zoomed it is.
+    const float tolerance =
+        std::clamp(kOnTargetMetres * PixelsPerMetre(sight.distance), 1.0f, kOnTargetPixels);
+    const float miss = Vec2::Magnitude(error);
+    if (miss <= tolerance)
         ++onTargetFrames_;
-        lastDrag_ = {0, 0};
-    } else {
+    else
         onTargetFrames_ = 0;
+    if (miss > 0.75f)
         Steer(error);
-    }
+    else
+        lastDrag_ = {0, 0};
     // Held on a target in view: the lock gauge may fire by itself; the fire button makes sure.
     GameUIAnchor* anchor = Anchor();
     const bool roulette = dynamic_cast<const RouletteStage*>(sight.object) != nullptr;
-    if (sight.object && sight.inView && onTargetFrames_ >= 3 && now - lastShotTime_ >= kShotInterval &&
-        anchor && (!roulette || RouletteSlotInSight())) {
+    if (sight.object && sight.inView && sight.safe && onTargetFrames_ >= 3 &&
+        now - lastShotTime_ >= kShotInterval && anchor && (!roulette || RouletteSlotInSight())) {
         if (auto p = ButtonPoint(anchor->etcButtonFire.get())) {
             Tap(fire_, *p);
             lastShotTime_ = now;
-            ++shots_;
-            healthBefore_ = EnemyHealth(gm);
-            pendingHitFrames_ = 30;
         }
     }
 }
 
 void AutoPlayer::CountHits(GameManager& gm) {
+    // The shots the weapon took (a held trigger or the lock gauge fire too, a tap in the wrong
+    // moment does not) and the hits among them, from the shot's own records.
+    const GameControlShot* shot = FindObjectOfType<GameControlShot>();
+    if (!shot) return;
+    if (shotsSeen_ < 0) {
+        shotsSeen_ = shot->shotCount;
+        testsSeen_ = shot->hitTestCount;
+    }
+    const int fired = shot->shotCount - shotsSeen_;
+    const int tested = shot->hitTestCount - testsSeen_;
+    shotsSeen_ = shot->shotCount;
+    testsSeen_ = shot->hitTestCount;
+    shots_ += std::max(0, fired);
+    if (tested > 0 && std::any_of(shot->hitList.begin(), shot->hitList.end(),
+                                  [](const HitData& h) { return h.actor || h.obj; }))
+        hits_ += tested;
+    // A rocket has no hit test: a hit is the damage its blast does.
+    if (fired > 0 && dynamic_cast<const RocketLauncherData*>(GameManager::CurrentWeapon())) {
+        healthBefore_ = EnemyHealth(gm);
+        pendingHitFrames_ = 150;
+    }
     if (pendingHitFrames_ <= 0) return;
     if (EnemyHealth(gm) < healthBefore_) {
         ++hits_;

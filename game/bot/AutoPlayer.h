@@ -66,12 +66,16 @@ private:
         engine::Vector2 screen{0, 0};
         bool inView = false;
         float yawDegrees = 0.0f;  // to the right of the view's forward, -180..180
+        float distance = 0.0f;    // from the camera, metres
+        engine::Vector3 world{0, 0, 0};
+        bool safe = true;  // a shot at it harms no one to protect
     };
 
     void Play(GameManager& gm);
     // An enemy in view, an explosive worth a shot or a roulette slot; else the live enemy the
     // view is nearest to facing.
     bool ChooseTarget(GameManager& gm, Sight& sight) const;
+    bool BlastSpares(const GameManager& gm, engine::Vector3 at) const;
     bool SightOf(const engine::Object* object, engine::Vector3 world, Sight& sight) const;
     engine::Vector3 AimPoint(const Enemy& e) const;
     void Steer(engine::Vector2 error);
@@ -100,5 +104,6 @@ private:
     bool haveHome_ = false;
     double lastShotTime_ = -10.0;
     int shots_ = 0, hits_ = 0;
+    int shotsSeen_ = -1, testsSeen_ = -1;  // the weapon's counters when last looked at
     int healthBefore_ = 0, pendingHitFrames_ = 0;
 };

@@ -31,6 +31,7 @@
 #include "game/presentation/UIPrefabPooler.h"
 #include "game/screens/InventoryUI.h"
 #include "game/screens/ResultUI.h"
+#include "game/screens/Portrait.h"
 #include "game/screens/StageInfoEX.h"
 #include "game/screens/StageStep.h"
 #include "game/services/FirebaseService.h"
@@ -236,6 +237,8 @@ Routine GameUI::RunEndIntro() {
     OpenRectTransform(stageInfoEX.get());
     co_await Seconds(step);
     OpenRectTransform(portrait.get());
+    if (Portrait* strip = ScreenOf<Portrait>(portrait))
+        if (const GameManager* gm = GameManager::Instance.get()) strip->Setup(gm->enemys);
     co_await Seconds(step);
     OpenRectTransform(bulletFrame.get());
     co_await Seconds(step);
@@ -290,8 +293,9 @@ void GameUI::AddHPAmount(float f) {
     if (hpUI) hpUI->setFillAmount(f);
 }
 
-void GameUI::AddStageClearAmount(Enemy*) {
+void GameUI::AddStageClearAmount(Enemy* enemy) {
     if (StageInfoEX* info = ScreenOf<StageInfoEX>(stageInfoEX)) info->Add();
+    if (Portrait* strip = ScreenOf<Portrait>(portrait)) strip->UpdateValue(enemy);
     PlayOnce(&GameSound::progressBar);
 }
 

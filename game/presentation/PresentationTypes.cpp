@@ -1,3 +1,4 @@
+#include "game/presentation/AboveBanner.h"
 #include "game/presentation/PresentationTypes.h"
 
 #include "engine/anim/Animator.h"
@@ -154,6 +155,7 @@ void RegisterPresentationTypes() {
         .field("soundBoltAction", &WeaponSound::soundBoltAction)
         .field("soundReload", &WeaponSound::soundReload);
 
+    Reflect<AboveBanner, Behaviour>("AboveBanner");
     Reflect<GameUI, Behaviour>("GameUI")
         .message("OnClickInventory", &GameUI::OnClickInventory)
         .message("OnClickUseMinigun", &GameUI::OnClickUseMinigun)

@@ -13,6 +13,7 @@
 #include "game/data/StageManager.h"
 #include "game/data/TableManager.h"
 #include "game/presentation/GameSound.h"
+#include "game/screens/Roulette.h"
 #include "game/screens/ScreenPop.h"
 #include "game/screens/StageStep.h"
 #include "game/screens/UnlockItemLastUI.h"
@@ -110,7 +111,18 @@ Routine ResultUI::RunOpenSucceed() {
     Pop(stageStep.get());
     co_await Seconds(screens::kPopTime);
 
-    if (!unlockItemLast) OpenClaim();
+    if (!unlockItemLast) OpenClaimOrSpin();
+}
+
+void ResultUI::OpenClaimOrSpin() {
+    StageManager* sm = StageManager::Instance();
+    Roulette* spin = GetComponentInChildren<Roulette>(true);
+    if (spin && !spin->oneClick && sm && sm->IsRouletteStage()) {
+        spin->gameObject()->SetActive(true);
+        Pop(spin);
+        return;
+    }
+    OpenClaim();
 }
 
 Routine ResultUI::RunClaim() {
@@ -255,5 +267,5 @@ void ResultUI::OnUnlockItem(bool b) {
 void ResultUI::UnlockLastOut() {
     if (succeed) succeed->gameObject()->SetActive(true);
     if (unlockLast) unlockLast->gameObject()->SetActive(false);
-    if (unlockItemLast) OpenClaim();
+    if (unlockItemLast) OpenClaimOrSpin();
 }

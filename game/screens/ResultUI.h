@@ -66,6 +66,8 @@ public:
     static std::string FailedMessage(int rankStage);
 
 private:
+    // On a roulette stage the spin panel comes first and its result opens the claim buttons.
+    void OpenClaimOrSpin();
     engine::Routine RunOpenSucceed();
     engine::Routine RunOpenFailed();
     engine::Routine RunClaim();

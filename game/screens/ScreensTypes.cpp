@@ -10,12 +10,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIEffect.h"
 #include "game/data/StageManager.h"
 #include "game/screens/FitSafeArea.h"
 #include "game/screens/InvenItem.h"
 #include "game/screens/InventoryUI.h"
 #include "game/screens/ResultUI.h"
 #include "engine/render/TextMesh.h"
+#include "game/screens/Portrait.h"
+#include "game/screens/PortraitItem.h"
+#include "game/screens/Roulette.h"
 #include "game/screens/RouletteStage.h"
 #include "game/screens/SceneSyncer.h"
 #include "game/screens/StageInfoEX.h"
@@ -123,6 +127,30 @@ void RegisterScreensTypes() {
         .field("pointText", &RouletteObject::pointText)
         .field("goldIcon", &RouletteObject::goldIcon)
         .field("hitMaterial", &RouletteObject::hitMaterial);
+    Reflect<Portrait, Behaviour>("Portrait").field("portraitItemPrefab", &Portrait::portraitItemPrefab);
+    Reflect<PortraitItem, Behaviour>("PortraitItem")
+        .field("image", &PortraitItem::image)
+        .field("text", &PortraitItem::text)
+        .field("enemyType", &PortraitItem::enemyType)
+        .field("currentCount", &PortraitItem::currentCount)
+        .field("count", &PortraitItem::count);
+    Reflect<Roulette, Behaviour>("Roulette")
+        .field("delay", &Roulette::delay)
+        .field("velocity", &Roulette::velocity)
+        .field("speed", &Roulette::speed)
+        .field("spin", &Roulette::spin)
+        .field("arrow", &Roulette::arrow)
+        .field("slot", &Roulette::slot)
+        .field("isSpin", &Roulette::isSpin)
+        .field("oneClick", &Roulette::oneClick)
+        .field("roulettePointRT", &Roulette::roulettePointRT)
+        .field("roulettePointText", &Roulette::roulettePointText)
+        .field("buttonEffect", &Roulette::buttonEffect)
+        .field("nearIndex", &Roulette::nearIndex)
+        .message("OnClickSpin", &Roulette::OnClickSpin);
+    Reflect<SlotCollider, Behaviour>("SlotCollider")
+        .field("index", &SlotCollider::index)
+        .field("roulette", &SlotCollider::roulette);
     Reflect<RouletteStage, Behaviour>("RouletteStage")
         .field("rouletteStage", &RouletteStage::rouletteStage)
         .field("rouletteObject", &RouletteStage::rouletteObject)

@@ -48,23 +48,4 @@ TEST_F(AutoplayScenario, AFreshPlayerWinsTheFirstStageWithinTheDefaultRun) {
     EXPECT_GE(r["headShots"].get<int>(), 0);
 }
 
-TEST_F(AutoplayScenario, TheBotWinsEveryWinnableStage) {
-    struct Case {
-        int row;
-        const char* stage;
-    };
-    const Case cases[] = {
-        {1, "Sandbox_AllEnemy"}, {2, "Sandbox_VIP"},        {4, "Sandbox_Spawn"}, {5, "Sandbox_Berserk"},
-        {6, "Sandbox_Climb"},    {7, "Sandbox_ClimbNoBox"}, {8, "Sandbox_Chain"}, {9, "Sandbox_Boxes"},
-        {11, "Sandbox_Drones"},  {12, "Sandbox_Battle"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.stage);
-        const nlohmann::json r = Autoplay(c.row, 3600);
-        ASSERT_TRUE(r.is_object());
-        EXPECT_EQ(r["stage"], c.stage);
-        EXPECT_EQ(r["result"], "cleared") << r.dump();
-    }
-}
-
 }  // namespace

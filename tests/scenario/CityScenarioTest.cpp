@@ -32,15 +32,14 @@ using namespace engine;
 struct CityRow {
     int row;
     const char* stage;
+    int frames;  // the bot's slowest win over several seeds, with room to spare; the run ends at its report
 };
 
 void PrintTo(const CityRow& r, std::ostream* os) { *os << r.stage; }
 
-const CityRow kRows[] = {{13, "City_01"}, {14, "City_02"}, {15, "City_03"}, {16, "City_04"},
-                         {17, "City_05"}, {18, "City_06"}, {19, "City_07"}, {20, "City_08"}};
-
-// Game time for the slowest stage, the finale and some slack; the run ends at the bot's report.
-constexpr int kFrames = 3000;
+const CityRow kRows[] = {{13, "City_01", 1200}, {14, "City_02", 1200}, {15, "City_03", 1800},
+                         {16, "City_04", 1500}, {17, "City_05", 1800}, {18, "City_06", 1500},
+                         {19, "City_07", 2400}, {20, "City_08", 4200}};
 
 class CityStage : public scenario::DataDirTest, public ::testing::WithParamInterface<CityRow> {
 protected:
@@ -65,10 +64,10 @@ protected:
     }
 
     // The bot's line from a headless run of `row`.
-    nlohmann::json Autoplay(int row) {
+    nlohmann::json Autoplay(int row, int frames) {
         SaveRow(row);
         const scenario::Run run =
-            scenario::RunSniper("--headless --scene City --autoplay --frames " + std::to_string(kFrames) +
+            scenario::RunSniper("--headless --scene City --autoplay --frames " + std::to_string(frames) +
                                     " --data-dir '" + dir.string() + "'",
                                 false);
         EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -110,7 +109,7 @@ TEST_P(CityStage, LoadsPassesTheContentCheckAndIsWonByTheBot) {
     EXPECT_FALSE(TableManager::Instance()->HaveStageWeapon(c.row));
     World::instance().reset();
 
-    const nlohmann::json report = Autoplay(c.row);
+    const nlohmann::json report = Autoplay(c.row, c.frames);
     ASSERT_TRUE(report.is_object());
     EXPECT_EQ(report["stage"], c.stage);
     EXPECT_EQ(report["result"], "cleared") << report.dump();

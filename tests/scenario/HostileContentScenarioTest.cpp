@@ -1,5 +1,6 @@
-// The game started on broken built-in content or a damaged save: broken content ends the run with
-// 3 before the first scene, naming the file and the line; a saved stage outside the table is
+// The game started on broken built-in content or a damaged save: broken content (tables, the
+// catalogue, HUD and effect templates) ends the run with 3 before the first scene, naming the file
+// and the place; a saved stage outside the table is
 // repaired with a warning and the file as it was kept beside it.
 
 #include "support/RunSniper.h"
@@ -92,6 +93,10 @@ TEST_F(HostileContentScenario, BrokenBuiltInContentExitsWith3NamingTheFileAndThe
         {"missing weapons", "items/weapons.json", "", true, "items/weapons.json: no such resource"},
         {"broken weapons", "items/weapons.json", "{\"items\": [", false,
          "items/weapons.json: line 1, column 12"},
+        {"missing HUD", "prefabs/ui/hud.prefab.json", "", true, "prefabs/ui/hud.prefab.json"},
+        {"effect that never returns to its pool", "prefabs/fx/muzzle.prefab.json",
+         R"({"objects": [{"id": 1, "name": "Muzzle", "components": [{"type": "ParticleSystem"}]}]})", false,
+         "prefabs/fx/muzzle.prefab.json: Muzzle: has no ParticleReturner"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -62,7 +62,10 @@ TEST_F(PresentationScenario, TheIntroClosesOnTheFirstTouch) {
         const nlohmann::json* area = scenario::FindObject(run.dump, "GameManager/GameUI/TouchToPlay");
         ASSERT_NE(area, nullptr);
         EXPECT_EQ((*area)["active"], !touched);
-        EXPECT_EQ((*scenario::FindObject(run.dump, "GameManager/GameUI/BulletFrame"))["active"], touched);
+        const nlohmann::json* bullets =
+            scenario::FindObject(run.dump, "GameManager/GameUI/Bottom/BulletFrame");
+        ASSERT_NE(bullets, nullptr);
+        EXPECT_EQ((*bullets)["active"], touched);
     }
 }
 

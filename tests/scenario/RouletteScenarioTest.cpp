@@ -108,3 +108,52 @@ TEST_F(RouletteScenario, TheBotWinsEveryRouletteStage) {
 }
 
 }  // namespace
+
+TEST_F(RouletteScenario, TheResultSpinPaysTheSlotUnderTheArrowOnceAndOpensTheClaim) {
+    // The spin button is pressed twice; the wheel turns once.
+    const scenario::Run run = Play(21, "--input assets/input/roulette_spin.json --frames 2100");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string panel = "Canvas/ResultUI/Succeed/Spin";
+    const nlohmann::json* spin = Component(run.dump, panel, "Roulette");
+    const nlohmann::json* arrow = FindObject(run.dump, panel + "/Arrow");
+    ASSERT_TRUE(spin && arrow);
+    EXPECT_TRUE((*spin)["oneClick"].get<bool>());
+    EXPECT_FALSE((*spin)["isSpin"].get<bool>());
+    EXPECT_LE((*spin)["velocity"].get<double>(), 0.01);
+
+    // The slot nearest the arrow is the one that stopped under it.
+    const auto at = [](const nlohmann::json& o) {
+        const nlohmann::json& p = o["transform"]["worldPosition"];
+        return std::pair<double, double>{p[0].get<double>(), p[1].get<double>()};
+    };
+    const auto [ax, ay] = at(*arrow);
+    int nearest = -1;
+    double best = 1e9;
+    for (int i = 0; i < 8; ++i) {
+        const nlohmann::json* s = FindObject(run.dump, panel + "/Wheel/Slot" + std::to_string(i));
+        ASSERT_TRUE(s);
+        const auto [x, y] = at(*s);
+        const double d = (x - ax) * (x - ax) + (y - ay) * (y - ay);
+        if (d < best) best = d, nearest = i;
+    }
+    EXPECT_EQ((*spin)["nearIndex"], nearest);
+    const std::string won = Text(run.dump, panel + "/Wheel/Slot" + std::to_string(nearest) + "/Text_Reward");
+    EXPECT_EQ(Text(run.dump, panel + "/Won/Value"), won);
+    const nlohmann::json* claim = FindObject(run.dump, "Canvas/ResultUI/Succeed/Claim");
+    ASSERT_TRUE(claim);
+    EXPECT_EQ((*claim)["transform"]["scale"][0], 1.0) << "the claim button popped after the spin";
+
+    // Paid into the balance at once, and once; the stage's own coins wait for the claim.
+    const std::string dumpSave =
+        std::string("'") + SAVETOOL + "' dump '" + (dir / "GameOptionSettings.data").string() + "' 2>&1";
+    std::string out;
+    if (FILE* pipe = ::popen(dumpSave.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    const nlohmann::json options = nlohmann::json::parse(out, nullptr, false);
+    ASSERT_TRUE(options.is_object()) << out;
+    EXPECT_EQ(options["fields"]["gold"], std::stoi(won));
+    EXPECT_EQ(options["fields"]["headShotCount"], 0);
+}

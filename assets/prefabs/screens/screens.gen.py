@@ -2,7 +2,7 @@
 # Writes the screens' content (python3 assets/prefabs/screens/screens.gen.py): the result,
 # inventory, stage-map and scene-syncer templates, the Loading scene, the transition's animator
 # and the screens' art (stage pictures, wanted posters, unlock pictures, markers) as SVG.
-import json, os
+import json, math, os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..')
 _next = [100]
@@ -107,9 +107,28 @@ MARKS = {
 }
 
 
+PORTRAITS = {'zombie_green': ('#8bc34a', '#33691e'), 'zombie_red': ('#e57373', '#b71c1c'),
+             'bandit_red': ('#ffcc80', '#d84315'), 'bandit_black': ('#ffcc80', '#263238'),
+             'skeleton': ('#eceff1', '#90a4ae'), 'goblin': ('#9ccc65', '#5d4037'), 'punk': ('#ffcc80', '#ec407a'),
+             'ninja': ('#ffcc80', '#212121'), 'dragon': ('#c62828', '#ffb300')}
+
+
+def portrait(face, accent):
+    # A head in a round frame: the face colour, the kind's accent as hair, mask or horns.
+    return svg(128, 128, f'''  <circle cx="64" cy="64" r="60" fill="#263238" stroke="#ffffff" stroke-width="6"/>
+  <circle cx="64" cy="70" r="36" fill="{face}"/>
+  <path d="M28 62 A36 36 0 0 1 100 62 L100 52 A36 30 0 0 0 28 52 Z" fill="{accent}"/>
+  <circle cx="51" cy="72" r="6" fill="#212121"/><circle cx="77" cy="72" r="6" fill="#212121"/>
+  <rect x="50" y="88" width="28" height="6" rx="3" fill="#212121"/>''')
+
+
 def art():
+    for kind, (face, accent) in PORTRAITS.items():
+        write(f'assets/sprites/portraits/{kind}.svg', portrait(face, accent))
     for name, colours in SCENERY.items():
-        write(f'assets/sprites/StageImage/{name}.svg', stage_image(*colours))
+        # A battlefield may draw its own picture: only a missing one is written.
+        if not os.path.exists(os.path.join(ROOT, f'assets/sprites/StageImage/{name}.svg')):
+            write(f'assets/sprites/StageImage/{name}.svg', stage_image(*colours))
     for face, colour in FACES.items():
         write(f'assets/sprites/WantedImage/wanted_{face}.svg', wanted(colour))
     unlocks = {'hip_hop': ('Dance', '#ab47bc'), 'robot': ('Dance', '#78909c'), 'salsa': ('Dance', '#ef5350'),
@@ -219,6 +238,45 @@ def reward_row(name, caption, y, value_id, oid):
     ], oid=oid)
 
 
+SPIN_VALUES = ['50', '100', '20', '200', '30', '150', '10', '300']
+
+
+def spin_panel():
+    # Over the reward rows on a roulette stage's result: the wheel image with eight slots, the
+    # arrow at the top, the spin button and the won value. Slot i sits on sector i of the art.
+    # Ids of its own, so the templates written after it keep theirs.
+    saved, _next[0] = _next[0], 5000
+    S, wheel, arrow, pop, pop_text, btn = nid(), nid(), nid(), nid(), nid(), nid()
+    slots = []
+    for k, value in enumerate(SPIN_VALUES):
+        a = math.radians(-(22.5 + 45 * k))  # the SVG's sectors run clockwise on screen from the right
+        sid = nid()
+        slots.append(node(f'Slot{k}', rt(pos=(round(190 * math.cos(a), 1), round(190 * math.sin(a), 1)), size=(120, 80)), [
+            {'type': 'CircleCollider2D', 'isTrigger': True, 'radius': 80},
+            {'type': 'SlotCollider', 'index': k, 'roulette': {'ref': S, 'component': 'Roulette'}}], [
+            node('Text_Reward', rt(size=(140, 80)), [text(value, 50)])], oid=sid))
+    comp = {'type': 'Roulette', 'spin': {'ref': wheel, 'component': 'RectTransform'},
+            'arrow': {'ref': arrow, 'component': 'RectTransform'}, 'slot': [{'ref': o['id']} for o in slots],
+            'roulettePointRT': {'ref': pop, 'component': 'RectTransform'},
+            'roulettePointText': {'ref': pop_text, 'component': 'Text'},
+            'buttonEffect': {'ref': btn, 'component': 'UIEffect'}}
+    spin = button('SpinButton', 'SPIN', (0, -330), (380, 110), (0.9, 0.35, 0.6, 1), S, 'OnClickSpin', oid=btn)
+    spin['components'].append({'type': 'UIEffect', 'effectFactor': 0})
+    panel = node('Spin', rt(pos=(0, 420), size=(1000, 800)), [image('ui/panel', (0.12, 0.1, 0.2, 0.97), raycast=True), comp], [
+        node('Wheel', rt(pos=(0, 40), size=(560, 560)), [image('screens/wheel')], slots, oid=wheel),
+        node('Arrow', rt(pos=(0, 330), size=(90, 90)), [image('screens/arrow'),
+                                                        {'type': 'CircleCollider2D', 'isTrigger': True, 'radius': 10, 'offset': [0, -40]}],
+             oid=arrow, tag='SpinArrow'),
+        spin,
+        node('Won', rt(pos=(0, 40), size=(420, 200)), [image('ui/panel', (0.1, 0.1, 0.12, 0.92))], [
+            node('Coin', rt(pos=(-140, 0), size=(100, 100)), [image('ui/coin')]),
+            label('Value', '0', pos=(50, 0), size=(260, 160), font=100, color=(1, 0.9, 0.3, 1), oid=pop_text)],
+             oid=pop, active=False),
+    ], oid=S, active=False)
+    _next[0] = saved
+    return panel
+
+
 def result():
     R = nid()
     i = {k: nid() for k in ('succeed', 'failed', 'last', 'title', 'bonus', 'head', 'box', 'tb', 'th', 'tbox', 'step',
@@ -243,6 +301,7 @@ def result():
         button('ClaimAD', 'X2', (0, -440), (560, 140), (0.16, 0.24, 0.5, 1), R, 'OnClickAD', oid=i['claimad']),
         button('Claim', 'CLAIM', (0, -600), (420, 110), (0.3, 0.45, 0.85, 1), R, 'OnClickNext', oid=i['claim']),
         node('NoThanks', rt(pos=(0, -690), size=(400, 60)), [text('no thanks', 40, (0.8, 0.8, 0.8, 1))], oid=i['nothanks'], active=False),
+        spin_panel(),
     ], oid=i['succeed'], active=False)
     # The multiplier label is the ClaimAD button's text child.
     next(c for c in succeed['children'] if c.get('name') == 'ClaimAD')['children'][0]['id'] = claim_ad_text
@@ -348,6 +407,18 @@ def inventory():
     ], oid=R, active=False)]}
 
 
+# --- portrait tile ----------------------------------------------------------------------------
+
+def portrait_item():
+    # Ids of their own, so the templates written before it keep theirs.
+    R, img, txt = 6001, 6002, 6003
+    return {'objects': [node('PortraitItem', rt(size=(120, 120)), [
+        {'type': 'PortraitItem', 'image': {'ref': img, 'component': 'Image'}, 'text': {'ref': txt, 'component': 'Text'}}], [
+        node('Image', rt(**STRETCH), [image(None)], oid=img),
+        node('Count', rt(pos=(38, -38), size=(70, 60)), [text('0', 46, (1, 1, 1, 1))], oid=txt),
+    ], oid=R)]}
+
+
 # --- scene syncer ------------------------------------------------------------------------------
 
 def scene_syncer():
@@ -430,5 +501,6 @@ if __name__ == '__main__':
     write('assets/prefabs/screens/result.prefab.json', result())
     write('assets/prefabs/screens/inventory.prefab.json', inventory())
     write('assets/prefabs/screens/scene_syncer.prefab.json', scene_syncer())
+    write('assets/prefabs/screens/portrait_item.prefab.json', portrait_item())
     transition_anim()
     write('assets/scenes/Loading.scene.json', loading())

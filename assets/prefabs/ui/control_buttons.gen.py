@@ -80,7 +80,8 @@ zoom['children'][0]['components'][0].update({'anchorMin': [0.5, 0.5], 'anchorMax
                                              'anchoredPosition': [0, -125], 'sizeDelta': [260, 90]})
 left = button('TurnLeft', rect((0, 0), (140, 420), (180, 180)), 'sprite:ui/turn_left')
 right = button('TurnRight', rect((0, 0), (350, 420), (180, 180)), 'sprite:ui/turn_right')
-controls = node('Controls', [rect((0, 0), (0, 0), (0, 0), (1, 1))], [fire, aim, out, zoom, left, right])
+controls = node('Controls', [rect((0, 0), (0, 0), (0, 0), (1, 1)), {'type': 'AboveBanner'}],
+                [fire, aim, out, zoom, left, right])
 pause_button = button('Pause', rect((1, 1), (-100, -330), (130, 130)), 'sprite:ui/pause')
 
 # --- settings panel ---------------------------------------------------------------------------

@@ -123,7 +123,7 @@ HELP_SPRITES = {'English': 'hud/help_en', 'Korean': 'hud/help_ko', 'Japanese': '
 def head_message():
     _id[0] = 0
     return doc(ui('HeadMessage', rt(size=(10, 10)), [
-        {'type': 'UIParticleSystem', 'rateOverTime': 1.2, 'startLifetime': [1.6, 1.6], 'startSpeed': [70, 90],
+        {'type': 'UIParticleSystem', 'rateOverTime': 1.2, 'startLifetime': [1.6, 1.6], 'startSpeed': [35, 45],
          'startSize': [150, 150], 'direction': 90, 'spread': 20, 'endSize': 1.3, 'endColor': [1, 1, 1, 0],
          'maxParticles': 4, 'mainTexture': 'sprite:hud/help_en'},
         {'type': 'ParticleMaterialTextureLocaliserUI', 'datas': HELP_SPRITES}]))
@@ -187,7 +187,8 @@ def hud():
                   [ui('Label', rt(size=(700, 150)), [text('HEAD SHOT!', 100, (1, 1, 1, 1))])], active=False)
     bullet_text = ui('BulletText', rt(pos=(40, 0), size=(160, 110)), [text('10', 80, align='MiddleLeft')])
     bullet_inf = ui('Infinity', rt(pos=(100, 0), size=(130, 66)), [image('hud/infinity')], active=False)
-    bullets = ui('BulletFrame', rt(pos=(-60, 300), size=(300, 140), amin=(1, 0), pivot=(1, 0.5)),
+    # Between the turn buttons and the fire button.
+    bullets = ui('BulletFrame', rt(pos=(40, 180), size=(300, 140), amin=(0.5, 0)),
                  [image('ui/panel', (1, 1, 1, 0.85))],
                  [ui('Icon', rt(pos=(-80, 0), size=(40, 104)), [image('hud/bullet')]), bullet_text, bullet_inf],
                  active=False)
@@ -215,8 +216,10 @@ def hud():
                   {'type': 'Button', 'onClick': [{'target': {'ref': root_id}, 'method': 'OnClickUseMinigun'}]}],
                  [minigun_face, minigun_ad], active=False)
 
-    children = [bars, hp_pool, box_pool, indicators, tutorial, popups, dmg_pool, words_layer, vip, hp, gold, bullets,
-                fever_text, stopwatch, headshot, drag, coin_layer, coin_pool, touch, minigun, ad_notice]
+    # What sits on the bottom edge stays above the ad banner.
+    bottom = ui('Bottom', rt(**FULL), [{'type': 'AboveBanner'}], [bullets, drag])
+    children = [bars, hp_pool, box_pool, indicators, tutorial, popups, dmg_pool, words_layer, vip, hp, gold, bottom,
+                fever_text, stopwatch, headshot, coin_layer, coin_pool, touch, minigun, ad_notice]
     game_ui = {'type': 'GameUI',
                'hpUI': {'ref': hp_fill['id'], 'component': 'Image'},
                'hitEffectTextUI': {'ref': words_layer['id'], 'component': 'HitEffectText'},

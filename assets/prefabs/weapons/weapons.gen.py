@@ -154,8 +154,10 @@ def sounds(name):
     kids, refs = [], {}
     for field, clip in [('soundFire', 'fire'), ('soundAimin', 'aimin'), ('soundZoomin', 'zoomin'),
                         ('soundZoomout', 'zoomout'), ('soundBoltAction', 'bolt'), ('soundReload', 'reload')]:
+        # Effects: the player's sound switch mutes them through the mixer.
         o = {'id': nid(), 'name': field,
-             'components': [{'type': 'AudioSource', 'clip': 'clip:weapon_%s_%s' % (name, clip)}]}
+             'components': [{'type': 'AudioSource', 'clip': 'clip:weapon_%s_%s' % (name, clip),
+                             'outputAudioMixerGroup': 'SFX'}]}
         kids.append(o)
         refs[field] = {'ref': o['id'], 'component': 'AudioSource'}
     write_prefab('sound_' + name, {'id': nid(), 'name': 'sound_' + name,

@@ -15,6 +15,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -23,6 +24,26 @@
 namespace engine {
 
 namespace {
+
+// Whether a mesh's bounds lie wholly outside one side of the view volume, given the mesh's
+// model-view-projection matrix.
+bool OutsideView(const Bounds& local, const glm::mat4& mvp) {
+    int out[6] = {0, 0, 0, 0, 0, 0};
+    for (int k = 0; k < 8; ++k) {
+        const glm::vec4 c =
+            mvp * glm::vec4(k & 1 ? local.max().x : local.min().x, k & 2 ? local.max().y : local.min().y,
+                            k & 4 ? local.max().z : local.min().z, 1.0f);
+        out[0] += c.x < -c.w;
+        out[1] += c.x > c.w;
+        out[2] += c.y < -c.w;
+        out[3] += c.y > c.w;
+        out[4] += c.z < -c.w;
+        out[5] += c.z > c.w;
+    }
+    for (int n : out)
+        if (n == 8) return true;
+    return false;
+}
 
 constexpr GLsizei kMeshStride = 36;  // position 12, normal 12, colour 4, uv 8
 constexpr int kBillboardFloats = 9;  // position 3, uv 2, colour 4
@@ -368,6 +389,7 @@ void SceneRenderer::drawMeshes(const Camera& cam, const glm::mat4& viewProj,
     for (auto& [key, mats] : groups) mats.clear();
     auto& parts = parts_;
     auto add = [&](const Mesh* mesh, const Renderer& r, size_t slot, const glm::mat4& m) {
+        if (OutsideView(mesh->bounds(), viewProj * m)) return;  // culled: nothing of it is seen
         const size_t subs = std::max<size_t>(1, mesh->subMeshes.size());
         if (slot == SIZE_MAX) {
             for (size_t s = 0; s < subs; ++s)
@@ -394,11 +416,19 @@ void SceneRenderer::drawMeshes(const Camera& cam, const glm::mat4& viewProj,
         instanceData_.insert(instanceData_.end(), mats.begin(), mats.end());
         batches_.push_back(b);
     }
-    // Opaque first, then transparent ones far to near so they blend over what is behind.
+    // Opaque first, small before large: characters and props stand in front of the ground and
+    // the walls, whose hidden pixels the depth test then skips. Then transparent ones far to
+    // near so they blend over what is behind.
     const Vector3 eye = cam.transform()->position();
+    auto size = [&](const Batch& x) {
+        const glm::mat4& m = instanceData_[x.first];
+        const float scale = std::max(
+            {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+        return glm::length(x.mesh->bounds().size()) * scale;
+    };
     std::stable_sort(batches_.begin(), batches_.end(), [&](const Batch& a, const Batch& b) {
         if (a.material->transparent() != b.material->transparent()) return !a.material->transparent();
-        if (!a.material->transparent()) return false;
+        if (!a.material->transparent()) return size(a) < size(b);
         auto dist = [&](const Batch& x) { return glm::length(Vector3(instanceData_[x.first][3]) - eye); };
         return dist(a) > dist(b);
     });
@@ -580,7 +610,7 @@ void SceneRenderer::drawOutlineGroup(const Camera& cam, const glm::mat4& viewPro
     outlineMask_.use();
     gl.UniformMatrix4fv(outlineMask_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     float maxRadius = 0.0f;
-    float x0 = static_cast<float>(w), y0 = static_cast<float>(h), x1 = 0.0f, y1 = 0.0f;
+    std::vector<std::array<float, 4>> boxes;  // screen x0, y0, x1, y1 of each outlined renderer
     std::vector<SkinnedMeshRenderer::PlacedPart> parts;
     for (Outline* o : outlines) {
         const float px = std::min(o->pixels(), 60.0f);
@@ -607,8 +637,9 @@ void SceneRenderer::drawOutlineGroup(const Camera& cam, const glm::mat4& viewPro
                 ++gl.drawCalls;
                 for (GLuint i = 0; i < 4; ++i) gl.EnableVertexAttribArray(4 + i);
             }
-            // The edge pass only needs to run around what was outlined.
+            // The edge pass only needs to run around what was outlined: a box per renderer.
             const Bounds b = r->bounds();
+            float x0 = static_cast<float>(w), y0 = static_cast<float>(h), x1 = 0.0f, y1 = 0.0f;
             for (int k = 0; k < 8; ++k) {
                 const Vector3 corner(k & 1 ? b.max().x : b.min().x, k & 2 ? b.max().y : b.min().y,
                                      k & 4 ? b.max().z : b.min().z);
@@ -617,25 +648,43 @@ void SceneRenderer::drawOutlineGroup(const Camera& cam, const glm::mat4& viewPro
                     x0 = y0 = 0;
                     x1 = static_cast<float>(w);
                     y1 = static_cast<float>(h);
-                    continue;
+                    break;
                 }
                 x0 = std::min(x0, s.x);
                 y0 = std::min(y0, s.y);
                 x1 = std::max(x1, s.x);
                 y1 = std::max(y1, s.y);
             }
+            if (x1 > x0 && y1 > y0) boxes.push_back({x0, y0, x1, y1});
         }
     }
     gl.BindVertexArray(0);
     gl.BindFramebuffer(GL_FRAMEBUFFER, target);
-    if (x1 <= x0 || y1 <= y0) return;
-    const int sx = std::max(0, static_cast<int>(x0 - maxRadius - 2)),
-              sy = std::max(0, static_cast<int>(y0 - maxRadius - 2));
-    const int ex = std::min(w, static_cast<int>(x1 + maxRadius + 2)),
-              ey = std::min(h, static_cast<int>(y1 + maxRadius + 2));
-    if (ex <= sx || ey <= sy) return;
+    // Whole pixels around each box, then overlapping boxes merged until none overlap, so no pixel
+    // is blended twice.
+    std::vector<std::array<int, 4>> rects;
+    for (const auto& bx : boxes) {
+        const int sx = std::max(0, static_cast<int>(bx[0] - maxRadius - 2)),
+                  sy = std::max(0, static_cast<int>(bx[1] - maxRadius - 2));
+        const int ex = std::min(w, static_cast<int>(bx[2] + maxRadius + 2)),
+                  ey = std::min(h, static_cast<int>(bx[3] + maxRadius + 2));
+        if (ex > sx && ey > sy) rects.push_back({sx, sy, ex, ey});
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                auto& a = rects[i];
+                const auto& c = rects[j];
+                if (a[0] >= c[2] || c[0] >= a[2] || a[1] >= c[3] || c[1] >= a[3]) continue;
+                a = {std::min(a[0], c[0]), std::min(a[1], c[1]), std::max(a[2], c[2]), std::max(a[3], c[3])};
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                break;
+            }
+    }
+    if (rects.empty()) return;
     gl.Enable(GL_SCISSOR_TEST);
-    gl.Scissor(sx, sy, ex - sx, ey - sy);
     outlineEdge_.use();
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, mask_.color);
@@ -646,7 +695,10 @@ void SceneRenderer::drawOutlineGroup(const Camera& cam, const glm::mat4& viewPro
         gl.Enable(GL_BLEND);
         gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    fullScreen(outlineEdge_);
+    for (const auto& rc : rects) {
+        gl.Scissor(rc[0], rc[1], rc[2] - rc[0], rc[3] - rc[1]);
+        fullScreen(outlineEdge_);
+    }
     gl.Disable(GL_BLEND);
     gl.Disable(GL_SCISSOR_TEST);
 }

@@ -127,6 +127,57 @@ TEST_F(PhysicsTest, KinematicToggleStopsAndReleasesTheBody) {
     EXPECT_EQ(s->transform()->position().y, y);
 }
 
+// Bones with kinematic bodies nested under each other, as a character's ragdoll is authored.
+TEST_F(PhysicsTest, NestedKinematicBonesAnswerAsThemselvesAndFallApartOnRelease) {
+    SphereCollider* hips = Sphere("hips", {0, 10, 0}, 0.3f);
+    SphereCollider* chest = Sphere("chest", {1, 11, 0}, 0.3f, hips->gameObject());
+    SphereCollider* head = Sphere("head", {1, 12, 0}, 0.2f, chest->gameObject());
+    Rigidbody* bodies[3];
+    SphereCollider* bones[3] = {hips, chest, head};
+    for (int i = 0; i < 3; ++i) {
+        bodies[i] = bones[i]->gameObject()->AddComponent<Rigidbody>();
+        bodies[i]->setIsKinematic(true);
+    }
+    auto hitsAt = [](float x, float y) { return Physics::RaycastAll({x, y, -5}, {0, 0, 1}, 10.0f); };
+    auto expectHit = [&](float x, float y, int bone) {
+        auto hits = hitsAt(x, y);
+        ASSERT_EQ(hits.size(), 1u) << "at " << x << ", " << y;
+        EXPECT_EQ(hits[0].collider, bones[bone]) << "at " << x << ", " << y;
+        EXPECT_EQ(hits[0].rigidbody, bodies[bone]) << "at " << x << ", " << y;
+    };
+    expectHit(0, 10, 0);
+    expectHit(1, 11, 1);
+    expectHit(1, 12, 2);
+
+    // Animated: a bone moved through its Transform is found where it went.
+    head->transform()->setLocalPosition({0, 1.5f, 0});
+    Steps(1);
+    expectHit(1, 12.5f, 2);
+    EXPECT_TRUE(hitsAt(1, 12).empty());
+
+    // The chest released alone falls with the head still kinematic on it; the hips stay.
+    bodies[1]->setIsKinematic(false);
+    Steps(25);
+    EXPECT_EQ(hips->transform()->position().y, 10.0f);
+    EXPECT_LT(chest->transform()->position().y, 10.0f);
+    EXPECT_LT(head->transform()->position().y, 11.5f);
+    EXPECT_LT(bodies[1]->velocity().y, -3.0f);
+    expectHit(0, 10, 0);
+    expectHit(1, head->transform()->position().y, 2);
+
+    // Back to kinematic, it holds where it is.
+    bodies[1]->setIsKinematic(true);
+    float y = chest->transform()->position().y;
+    Steps(10);
+    EXPECT_EQ(chest->transform()->position().y, y);
+    // Its body removed, the head's body stands on its own.
+    DestroyImmediate(bodies[1]);
+    bodies[2]->setIsKinematic(false);
+    Steps(10);
+    EXPECT_LT(bodies[2]->velocity().y, -0.5f);
+    EXPECT_EQ(chest->transform()->position().y, y);
+}
+
 TEST_F(PhysicsTest, KinematicBodyMovedByTransformPushesDynamicBody) {
     SphereCollider* pusher = Sphere("pusher", {-2, 0, 0}, 0.5f);
     pusher->gameObject()->AddComponent<Rigidbody>()->setIsKinematic(true);

@@ -21,6 +21,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
+#include "game/presentation/AboveBanner.h"
 #include "game/presentation/ComfortOptions.h"
 #include "game/presentation/SimpleTargetIndicator.h"
 #include "game/presentation/TargetIndicators.h"
@@ -223,6 +224,25 @@ TEST_F(HudTest, TheCrossPromotionNeedsAClipAndLeadsToTheStorePageOnce) {
     button->onClick.Invoke();
     EXPECT_EQ(UrlOpener::recorded().size(), 1u);
     UrlOpener::setHeadless(std::nullopt);
+}
+
+TEST_F(HudTest, TheBottomRowStaysAboveTheBannerAndComesBackWhenItGoes) {
+    WithHud();
+    GameObject* bottom = hud->bulletFrame->transform()->parent()->gameObject();
+    auto* lift = bottom->GetComponent<AboveBanner>();
+    ASSERT_NE(lift, nullptr);
+    hud->bulletFrame->SetActive(true);
+    auto frameBottom = [&] {
+        ui::Canvas::ForceUpdateCanvases();
+        return hud->bulletFrame->GetComponent<ui::RectTransform>()->worldRect().yMin();
+    };
+    const float unlifted = frameBottom();
+    for (float banner : {150.0f, 300.0f}) {
+        lift->Fit(banner, 960);
+        EXPECT_NEAR(frameBottom(), unlifted + banner, 0.5f) << "banner top at " << banner;
+    }
+    lift->Fit(0, 960);
+    EXPECT_NEAR(frameBottom(), unlifted, 0.5f);
 }
 
 TEST_F(HudTest, AnHPBarFollowsItsCharacterOnScreenAndGoesBackWhenItDies) {

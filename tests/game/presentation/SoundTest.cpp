@@ -9,10 +9,18 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ContentError.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneFile.h"
+#include "game/data/TovelFunc.h"
 #include "game/presentation/GameSound.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -60,6 +68,40 @@ TEST_F(SoundTest, WithTheEffectsOptionOffNothingStartsButAStopStillStops) {
     sound->StopSoundFeverEffect();
     EXPECT_FALSE(sound->feverEffect->isPlaying()) << "the loop started before is stopped";
     sound->PlaySoundLastShot();  // a missing source is nothing
+}
+
+// The weapons' sounds are effects: the sound switch (the mixer's effects level) silences them.
+TEST_F(SoundTest, EveryWeaponSoundPlaysOnTheEffectsGroup) {
+    auto peak = [] {
+        std::vector<float> out(2 * 1024);
+        MixerEngine::instance().render(out.data(), 1024);
+        float p = 0;
+        for (float v : out) p = std::max(p, std::abs(v));
+        return p;
+    };
+    std::vector<std::string> names;
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(SNIPER_ASSETS_DIR) / "prefabs/weapons")) {
+        const std::string file = e.path().filename().string();
+        if (file.rfind("sound_", 0) == 0) names.push_back(file.substr(0, file.find('.')));
+    }
+    ASSERT_GE(names.size(), 5u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        GameObject* g = Instantiate(Prefabs::Get("weapons/" + name));
+        for (AudioSource* s : g->GetComponentsInChildren<AudioSource>(true))
+            EXPECT_EQ(s->outputAudioMixerGroup, MixerGroup::SFX) << s->gameObject()->name();
+        auto* fire = g->GetComponent<WeaponSound>()->soundFire.get();
+        ASSERT_TRUE(fire);
+        TovelFunc::SetSFXValue(0);
+        fire->Play();
+        EXPECT_EQ(peak(), 0.0f);
+        TovelFunc::SetSFXValue(1);
+        EXPECT_GT(peak(), 0.01f);
+        fire->Stop();
+        Destroy(g);
+        frame();
+    }
 }
 
 TEST_F(SoundTest, TwoOneShotsOverlapAndTheGaugeStopsOnItsTime) {

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/DrawListBuilder.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -26,6 +27,8 @@
 #include "game/screens/FitSafeArea.h"
 #include "game/screens/InvenItem.h"
 #include "game/screens/InventoryUI.h"
+#include "game/screens/Portrait.h"
+#include "game/screens/PortraitItem.h"
 #include "game/screens/ResultUI.h"
 #include "game/screens/RouletteStage.h"
 #include "game/screens/StageStep.h"
@@ -454,6 +457,66 @@ TEST_F(RouletteTest, TheStageEndsWhenEverySlotIsHitOrTheMagazineIsEmpty) {
         EXPECT_EQ(StageManager::Instance()->point, 0);  // nothing of 0 or below is paid
         World::instance().reset();
     }
+}
+
+}  // namespace
+
+namespace {
+
+class PortraitTest : public ScreensTest {
+protected:
+    Ref<Enemy> Foe(Enemy::EnemyType kind) {
+        GameObject* g = GameObject::Create("Enemy");
+        g->SetActive(false);
+        auto* e = g->AddComponent<Enemy>();
+        e->enemyType = kind;
+        return Ref<Enemy>(e);
+    }
+    Portrait* Strip() {
+        GameObject* g = GameObject::Create("Portrait");
+        g->AddComponent<ui::RectTransform>()->setSizeDelta({900, 120});
+        auto* row = g->AddComponent<ui::HorizontalLayoutGroup>();
+        row->spacing = 16;
+        row->childAlignment = ui::RowAlignment::Center;
+        auto* strip = g->AddComponent<Portrait>();
+        strip->portraitItemPrefab = Prefabs::Get("screens/portrait_item");
+        return strip;
+    }
+    static std::string Count(PortraitItem* item) {
+        return item && item->text ? item->text->text() : "<none>";
+    }
+};
+
+TEST_F(PortraitTest, OneTilePerKindCountsItsLiveEnemiesAndLeavesWithTheLast) {
+    using K = Enemy::EnemyType;
+    Portrait* strip = Strip();
+    const std::vector<Ref<Enemy>> foes = {Foe(K::Punk), Foe(K::Zombie_Green), Foe(K::Zombie_Green)};
+    strip->Setup(foes);
+    ASSERT_EQ(strip->portraitItems.size(), 2u);
+    PortraitItem* punk = strip->portraitItems[static_cast<int>(K::Punk)].get();
+    PortraitItem* zombie = strip->portraitItems[static_cast<int>(K::Zombie_Green)].get();
+    ASSERT_TRUE(punk && zombie);
+    EXPECT_EQ(Count(punk), "1");
+    EXPECT_EQ(Count(zombie), "2");
+    EXPECT_EQ(zombie->count, 2);
+    EXPECT_NE(zombie->image->sprite(), nullptr) << "the kind's portrait from the catalogue";
+    strip->GetComponent<ui::HorizontalLayoutGroup>()->ArrangeChildren();
+    const float zombieX = zombie->GetComponent<ui::RectTransform>()->anchoredPosition().x;
+    EXPECT_FLOAT_EQ(zombieX - punk->GetComponent<ui::RectTransform>()->anchoredPosition().x, 136.0f)
+        << "in kind order, a tile and the spacing apart";
+
+    strip->UpdateValue(foes[1].get());
+    EXPECT_EQ(Count(zombie), "1");
+    EXPECT_EQ(strip->portraitItems.size(), 2u);
+    strip->UpdateValue(foes[0].get());  // the last punk
+    EXPECT_EQ(strip->portraitItems.count(static_cast<int>(K::Punk)), 0u);
+    EXPECT_FLOAT_EQ(zombie->GetComponent<ui::RectTransform>()->anchoredPosition().x, zombieX - 68.0f)
+        << "alone in the middle in the same frame";
+    const Ref<PortraitItem> gone(punk);
+    frame();
+    EXPECT_FALSE(gone) << "the tile is destroyed";
+    strip->UpdateValue(foes[2].get());
+    EXPECT_TRUE(strip->portraitItems.empty());
 }
 
 }  // namespace

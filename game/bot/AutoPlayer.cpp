@@ -21,6 +21,7 @@
 #include "game/presentation/GameUIAnchor.h"
 #include "game/controls/GameControlShot.h"
 #include "game/screens/ResultUI.h"
+#include "game/screens/Roulette.h"
 #include "game/screens/RouletteStage.h"
 #include "game/screens/UnlockItemLastUI.h"
 #include "game/stage/GameManager.h"
@@ -250,12 +251,20 @@ void AutoPlayer::onAfterLateUpdate() {
 }
 
 void AutoPlayer::GoOn() {
-    // The result screen as a player meets it: decline an unlock offer, then claim a win or
-    // replay a loss; the next scene starts the stage over.
+    // The result screen as a player meets it: spin a roulette's wheel, decline an unlock offer,
+    // then claim a win or replay a loss; the next scene starts the stage over.
     if (++waitFrames_ % 30 != 15) return;
+    std::optional<Vector2> at;
+    // A roulette stage's spin panel comes first: its spin opens the claim.
+    if (const Roulette* wheel = FindObjectOfType<Roulette>(); wheel && !wheel->oneClick)
+        for (const ui::Button* b : wheel->gameObject()->GetComponentsInChildren<ui::Button>())
+            if (b->gameObject()->name() == "SpinButton") at = ButtonPoint(b);
+    if (at) {
+        Tap(tap_, *at);
+        return;
+    }
     const ResultUI* result = FindObjectOfType<ResultUI>();
     if (!result) return;
-    std::optional<Vector2> at;
     if (const UnlockItemLastUI* offer = result->unlockLast.get();
         offer && offer->gameObject()->activeInHierarchy() && offer->noThankButton)
         at = ButtonPoint(offer->noThankButton->GetComponent<ui::RectTransform>());

@@ -1,6 +1,7 @@
 // `sniper`: the game. The command line is described in engine/platform/AppOptions.cpp (--help).
 
 #include "app/demo/DemoBehaviours.h"
+#include "app/sniper/FrameTimeOverlay.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/GestureSystem.h"
@@ -176,6 +177,7 @@ int main(int argc, char** argv) {
         CheckContentAtStart();
         ScriptedAim::Install();
         AutoPlayer::Install();
+        FrameTimeOverlay::Install();
         RunRecorder::Install();
         ShotReport::Install();
     } catch (const std::exception& e) {

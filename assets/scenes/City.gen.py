@@ -131,7 +131,7 @@ LOOKS = {
 }
 
 
-def building_mesh(look, w, d, h, seed):
+def building_mesh(look, w, d, h, seed, plant=True):
     """A block w wide (x), d deep (z), h tall, origin at its foot's centre: windows on every side,
     a darker shop floor with an awning, a cornice, a parapet and a roof box."""
     wall, trim, ww, wh, bay, storey, awning = LOOKS[look]
@@ -149,8 +149,9 @@ def building_mesh(look, w, d, h, seed):
     # Roof plant: a lift housing and a vent box.
     rw, rd = min(3.0, w * 0.35), min(3.0, d * 0.35)
     ox, oz = rnd.uniform(-hx + rw, hx - rw) * 0.5, rnd.uniform(-hz + rd, hz - rd) * 0.5
-    m.box((ox - rw / 2, h, oz - rd / 2), (ox + rw / 2, h + 1.8, oz + rd / 2), trim, faces='xXYzZ')
-    m.box((-ox - 0.6, h, -oz - 0.5), (-ox + 0.6, h + 0.9, -oz + 0.5), rgb('#7C8288'), faces='xXYzZ')
+    if plant:
+        m.box((ox - rw / 2, h, oz - rd / 2), (ox + rw / 2, h + 1.8, oz + rd / 2), trim, faces='xXYzZ')
+        m.box((-ox - 0.6, h, -oz - 0.5), (-ox + 0.6, h + 0.9, -oz + 0.5), rgb('#7C8288'), faces='xXYzZ')
 
     floors = max(1, int((h - 1.2) // storey))
 
@@ -208,7 +209,8 @@ def write_meshes():
     os.makedirs(folder, exist_ok=True)
     for i, (name, (look, w, d, h)) in enumerate(sorted(BUILDINGS.items())):
         with open(os.path.join(folder, name + '.mesh.json'), 'w') as f:
-            json.dump(building_mesh(look, w, d, h, seed=i + 7), f, separators=(',', ':'))
+            # The terrace roof is the player's floor and the finale's stage: nothing stands on it.
+            json.dump(building_mesh(look, w, d, h, seed=i + 7, plant=name != 'terrace'), f, separators=(',', ':'))
             f.write('\n')
 
 
@@ -396,7 +398,7 @@ def stage(name, content, playTime=-1.0, boxes=(), castles=(), battlefield=(0, 0.
         'attachCameraTrans': obj('attachCameraTrans', c),
         'secondCameraTrans': obj('secondCameraTrans', (c[0], c[1], c[2] + 0.5)),
         'battlefieldTrans': obj('battlefieldTrans', battlefield),
-        'inventoryCameraTrans': obj('inventoryCameraTrans', (0, ROOF + 1.6, -3.0)),
+        'inventoryCameraTrans': obj('inventoryCameraTrans', (0.4, ROOF + 1.1, -5.6), euler=(10, 0, 0)),
     }
     comp = {'type': 'Stage', 'playTime': playTime}
     for k, v in anchors.items():
@@ -409,10 +411,10 @@ def stage(name, content, playTime=-1.0, boxes=(), castles=(), battlefield=(0, 0.
 
 
 def billboard_wall(name, pos, height=3.0, width=5.0):
-    # A hoarding the climbers scale: it stops bullets, so they are shot from the front.
+    # A hoarding the climbers scale, its poster towards the player; it stops bullets.
     return obj(name, (pos[0], pos[1] + height / 2, pos[2]), comps=[{'type': 'BoxCollider', 'size': [width, height, 0.6]}],
                children=[shape('Boards', 'cube', (0, 0, 0), (width, height, 0.6), 'kiosk'),
-                         shape('Poster', 'cube', (0, 0.1, 0.31), (width * 0.85, height * 0.6, 0.02), 'billboard'),
+                         shape('Poster', 'cube', (0, 0.1, -0.31), (width * 0.85, height * 0.6, 0.02), 'billboard'),
                          shape('Frame', 'cube', (0, height / 2 + 0.06, 0), (width + 0.1, 0.12, 0.7), 'metal')])
 
 
@@ -453,11 +455,12 @@ PHYSICS_CARGO = sb.PHYSICS_CARGO
 
 
 # --- the stages ---------------------------------------------------------------------------------
-# Hit points are set for the starting rifle: 30 a body shot, 60 a head shot.
+# Hit points are set for the starting rifle: 30 a body shot, 60 a head shot. Crates and castles keep
+# to tens of hit points: what is left of them at the end is paid out as coins.
 
 def city_01():
-    # Three slow zombies cross the plaza towards a crate that cannot break.
-    box = hp_box('HP Box', (0, 0, 12.5), 1000)
+    # Three slow zombies cross the plaza towards a crate.
+    box = hp_box('HP Box', (0, 0, 12.5), 20)
     return stage('City_01', [
         box,
         enemy('zombie_green', 'Zombie 1', (-1.8, 0, 22), attack=True, speed=0.35, health=30),
@@ -568,10 +571,10 @@ def city_07():
 
 def city_08():
     # The dragon circles the plaza; its escort walks on the crates.
-    box = hp_box('HP Box', (0, 0, 12.5), 200)
+    box = hp_box('HP Box', (0, 0, 12.5), 80)
     r1 = inst('props/flight_route', 'Route 1', (-4.0, 1.5, 26), scale=(0.6, 0.8, 0.6))
     r2 = inst('props/flight_route', 'Route 2', (4.0, 1.5, 28), euler=(0, 180, 0), scale=(0.6, 0.8, 0.6))
-    dragon = enemy('dragon', 'Dragon', (-4.0, 6.3, 26), kind='FlyEnemy', health=360, point=500,
+    dragon = enemy('dragon', 'Dragon', (-4.0, 6.3, 26), kind='FlyEnemy', health=300, point=500,
                    extra={'routes': [ref(r1), ref(r2)]})
     return stage('City_08', [
         box, r1, r2, dragon,

@@ -198,7 +198,18 @@ def hut_mesh(w=4.0, d=3.5, h=2.6):
     return b.doc()
 
 
+def strata_box_mesh():
+    # A unit box in sandstone bands: scaled up, it is the climbing face of a small mesa.
+    b = MeshBuilder()
+    bands = ['#B8704A', '#A65E3A', '#C27E55', '#9A5234', '#B8704A', '#C48A5E']
+    for k, hx in enumerate(bands):
+        y0, y1 = -0.5 + k / len(bands), -0.5 + (k + 1) / len(bands)
+        b.box((-0.5, y0, -0.5), (0.5, y1, 0.5), hexcol(hx))
+    return b.doc()
+
+
 MESHES = {
+    'strata_box': strata_box_mesh,
     'dunes': dunes_mesh,
     'mesa_a': lambda: mesa_mesh(3, 9, 11.0, 16.0),
     'mesa_b': lambda: mesa_mesh(7, 8, 7.0, 10.0),
@@ -322,7 +333,7 @@ def stage(name, content, playTime=-1.0, boxes=(), castles=(), battlefield=(0, 1,
         'attachCameraTrans': obj('attachCameraTrans', c),
         'secondCameraTrans': obj('secondCameraTrans', (c[0], c[1], c[2] + 0.5)),
         'battlefieldTrans': obj('battlefieldTrans', battlefield),
-        'inventoryCameraTrans': obj('inventoryCameraTrans', (0, LEDGE + 1.6, -3.0)),
+        'inventoryCameraTrans': obj('inventoryCameraTrans', (0.4, LEDGE + 1.1, -5.6), euler=(10, 0, 0)),
     }
     # The opening view is narrow on a phone held upright: the play is laid out wide here and
     # drawn in toward the centre line, so that every character, wherever it walks, stays in view
@@ -405,8 +416,9 @@ def climber(look, name, pos, speed=0.5, delay=None, health=30, standAttack=False
 
 def cliff(name, x, z, height, width=6.0):
     # The climbing face of a small mesa with its goal along the top edge.
-    face = solid(name + ' Face', (x, height / 2, z + 0.3), (width, height, 0.6), 'sandstone')
-    body = solid(name + ' Body', (x, height / 2 - 0.01, z + 3.6), (width + 1.2, height - 0.02, 6.0), 'rock_dark')
+    face = solid(name + ' Face', (x, height / 2, z + 0.3), (width, height, 0.6), 'vertex', mesh_name=mesh('strata_box'))
+    body = solid(name + ' Body', (x, height / 2 - 0.01, z + 3.6), (width + 1.2, height - 0.02, 6.0), 'vertex',
+                 mesh_name=mesh('strata_box'))
     cap = solid(name + ' Cap', (x, height + 0.05, z + 3.0), (width + 0.6, 0.1, 6.6), 'sandstone', collider=False)
     g = inst('props/goal_trigger', name + ' Goal', (x, height + 0.4, z - 0.6), scale=(width * 0.8, 1, 2.5),
              root_comps={'GoalObj': {}})
@@ -451,7 +463,7 @@ def desert_01():
     return stage('Desert_01', [
         box, obj('Patrol Path', children=loop),
         enemy('skeleton', 'Skeleton Well', (-3.5, 0, 24), health=30),
-        enemy('skeleton', 'Skeleton Hut', (4, 0, 29), yaw=200, health=30),
+        enemy('skeleton', 'Skeleton Hut', (4, 0, 29), yaw=200, health=60),
         walker('skeleton', 'Skeleton Patrol', loop, speed=0.8),
         ducker('skeleton', 'Skeleton Ducker', (2, 0, 34), delay_time=1.5, health=60),
         enemy('skeleton', 'Skeleton Raider 1', (-2, 0, 30), attack=True, speed=0.6, health=30,
@@ -475,7 +487,7 @@ def desert_02():
         walker('goblin', 'Goblin Scout', loop, speed=1.1, health=30),
         enemy('goblin', 'Goblin Watch', (5.5, 0, 36), health=60),
         inst('props/gas_tank', 'Gas Tank', (5.0, 0, 31.5)),
-        enemy('goblin', 'Goblin Late', (-4, 0, 36), delay=4.0, health=30),
+        enemy('goblin', 'Goblin Late', (-4, 0, 36), delay=4.0, health=60),
     ])
 
 
@@ -487,9 +499,10 @@ def desert_03():
     for i, (x, z) in enumerate([(-4, 30), (-3, 31.5), (-5, 32), (4, 33), (5, 34.5), (3.5, 35)]):
         horde.append(enemy('skeleton', f'Skeleton {i + 1}', (x, 0, z), health=100, attack=True, speed=0.5,
                            attackDamage=1, attackDelay=1.0))
-    # Far enough back that no early blast reaches them before they appear.
-    late = [enemy('skeleton', f'Skeleton Late {i + 1}', (x, 0, 41), delay=6.0, health=100)
-            for i, x in enumerate((-2, 0, 2))]
+    # They rise from the sand between the crates and the horde, out of reach of the first blasts
+    # (a blast also strikes those still waiting to appear).
+    late = [enemy('skeleton', f'Skeleton Late {i + 1}', (x, 0, z), delay=6.0, health=100)
+            for i, (x, z) in enumerate(((-3, 19), (0, 18), (3, 19)))]
     return stage('Desert_03', [
         b1, b2, *horde, *late,
         explosive('props/explosive_barrel', 'Barrel West', (-4, 0, 33)),
@@ -573,7 +586,7 @@ def desert_07():
     content += cliff('Mesa', -5, 37, 4.0, width=4.0)
     content += [
         climber('goblin', 'Goblin Climber', (-5.8, 0, 36.85), speed=0.3, health=60),
-        climber('ninja', 'Ninja Climber', (-4.2, 0, 36.85), speed=0.3, delay=10.0, health=60),
+        climber('ninja', 'Ninja Climber', (-6.4, 0, 36.85), speed=0.3, delay=10.0, health=60),
         enemy('bandit_red', 'Bandit Red', (2.4, 0, 22.3), yaw=10, standAttack=True, health=60, attackDamage=1,
               attackDelay=1.5),
         enemy('bandit_black', 'Bandit Black', (3.7, 0, 22.4), yaw=10, standAttack=True, health=90, attackDamage=1,
@@ -584,7 +597,7 @@ def desert_07():
         enemy('punk', 'Punk', (-2, 0, 29), health=90),
         parachutist('goblin', 'Goblin Chute', (0, 8, 26), delay=3.0, health=30, fall=-0.5),
         parachutist('skeleton', 'Skeleton Chute', (-4, 8.5, 28), delay=8.0, health=30, fall=-0.5),
-        enemy('skeleton', 'Skeleton Late', (-0.5, 0, 32), delay=15.0, health=90),
+        enemy('skeleton', 'Skeleton Late', (-1.5, 0, 27), delay=15.0, health=90),
         flyer('Young Dragon', (-4, 4.8, 31), [r1, r2], health=150, speed=0.1),
         vip('Outpost Chief', (-4.8, 0, 26.5), yaw=120),
         # Above the dragon's flight, so they never stand between the rifle and it.

@@ -277,7 +277,7 @@ def stage(name, content, playTime=-1.0, boxes=(), castles=(), battlefield=(0, 1,
         'attachCameraTrans': obj('attachCameraTrans', cam),
         'secondCameraTrans': obj('secondCameraTrans', (cam[0], cam[1], cam[2] + 0.5)),
         'battlefieldTrans': obj('battlefieldTrans', battlefield),
-        'inventoryCameraTrans': obj('inventoryCameraTrans', (0, ROOF + 1.6, -3.0)),
+        'inventoryCameraTrans': obj('inventoryCameraTrans', (0.4, ROOF + 1.1, -5.6), euler=(10, 0, 0)),
     }
     comp = {'type': 'Stage', 'playTime': playTime}
     for k, v in anchors.items():
@@ -355,11 +355,19 @@ def harbor_01():
 def harbor_02():
     # The minigun stage: a ninja rush down the lane in waves.
     box = cargo('Cargo Pallet', (0, 0, 10), 60)
-    ninjas = []
+    ninjas, lanes = [], []
     for i, (x, z, d) in enumerate([(-2, 22, None), (0, 24, None), (2, 22, None), (-1.5, 26, 2.0),
                                    (1.5, 26, 2.0), (-2.5, 25, 4.0), (2.5, 25, 4.0), (0, 28, 6.0)]):
-        ninjas.append(enemy('ninja', f'Ninja {i + 1}', (x, 0, z), attack=True, speed=1.0, health=60, delay=d))
-    return stage('Harbor_02', [box] + ninjas + [
+        name = f'Ninja {i + 1}'
+        if d is None:
+            ninjas.append(enemy('ninja', name, (x, 0, z), attack=True, speed=1.0, health=60))
+            continue
+        # Out after the first touch, a ninja starts no attack: it runs its lane up to the pallet.
+        lane, pts = path(name + ' Lane', [(x * 0.5, 0, 14), (x * 0.3, 0, 12.5)])
+        lanes.append(lane)
+        ninjas.append(walker('ninja', name, (x, 0, z), pts, speed=1.0, health=60, loop=False,
+                             extra={'ImmediatelyStart': False, 'spawnDelay': d}))
+    return stage('Harbor_02', [box] + lanes + ninjas + [
         inst('harbor/crate_stack', 'Crates', (-5, 0, 16)),
         inst('harbor/crate_stack', 'Crates 2', (5, 0, 17)),
     ], boxes=[box])
@@ -464,6 +472,7 @@ def harbor_07():
         # The late ones wait out of the dynamite's reach: a blast also hits those not yet out.
         enemy('zombie_green', 'Zombie Late', (2.0, 0, 28.5), attack=True, speed=0.6, health=60, delay=8.0),
         enemy('punk', 'Punk Late', (1.0, 0, 29), attack=True, speed=0.6, health=90, delay=12.0),
+        enemy('bandit_black', 'Bandit Last', (-0.2, 0, 26.5), health=90, delay=18.0),
         inst('props/drone_ex', 'Patrol Drone', (0, 5.5, 24), root_comps={'DroneEx': {
             'speed': 2.0, 'rotationSpeed': 270, 'offset': [0, 2.5, 0], 'targets': [ref(za), ref(bb)]}}),
         barrel('Barrel', (3.6, 0, 22.0)),
@@ -490,6 +499,9 @@ def harbor_08():
         climber('ninja', 'Ninja Climber', 2.6, 22, speed=0.45, health=60, delay=4.0),
         enemy('punk', 'Punk', (-0.5, 0, 28), attack=True, speed=0.7, health=240, delay=10.0),
         enemy('zombie_red', 'Zombie Red', (0.8, 0, 28), attack=True, speed=0.6, health=240, delay=14.0),
+        # The last wave lands when the dragon has been circling for a while.
+        enemy('bandit_red', 'Bandit Red', (-1.2, 0, 27.5), attack=True, speed=0.7, health=240, delay=18.0),
+        enemy('ninja', 'Ninja 3', (0.4, 0, 26.5), attack=True, speed=0.9, health=240, delay=22.0),
         inst('props/drone_ex', 'Patrol Drone', (0, 6, 24), root_comps={'DroneEx': {
             'speed': 2.0, 'rotationSpeed': 270, 'offset': [0, 2.5, 0], 'targets': [ref(n1), ref(b1)]}}),
         inst('props/drone_bomb', 'Bomb Drone', (-2, 6.5, 26), root_comps={'Drone': {

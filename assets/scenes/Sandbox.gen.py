@@ -143,7 +143,9 @@ def stage(name, content, playTime=-1.0, boxes=(), castles=(), cam=(0, 2.6, 1.0))
         'attachCameraTrans': obj('attachCameraTrans', cam),
         'secondCameraTrans': obj('secondCameraTrans', (cam[0], cam[1], cam[2] + 0.5)),
         'battlefieldTrans': obj('battlefieldTrans', (0, 1, 20)),
-        'inventoryCameraTrans': obj('inventoryCameraTrans', (0, 1.6, -3.0)),
+        # Far enough behind the avatar (which turns to face it) that its upper body and the weapon
+        # in its hands show above the inventory panel.
+        'inventoryCameraTrans': obj('inventoryCameraTrans', (0.4, 1.1, -5.6), euler=(10, 0, 0)),
     }
     comp = {'type': 'Stage', 'playTime': playTime}
     for k, v in anchors.items():
@@ -420,7 +422,8 @@ def screens_canvas():
         {'type': 'Button', 'targetGraphic': {'ref': 14}, 'onClick': [{'target': {'ref': 6}, 'method': 'OnClickInventory'}]}],
         'children': [{'id': 15, 'name': 'Text', 'components': [
             {'type': 'RectTransform', 'sizeDelta': [200, 100]},
-            {'type': 'Text', 'text': 'ITEMS', 'fontSize': 48, 'alignment': 'MiddleCenter', 'raycastTarget': False}]}]}
+            {'type': 'Text', 'text': 'ITEMS', 'fontSize': 40, 'alignment': 'MiddleCenter', 'raycastTarget': False},
+            {'type': 'TextLocaliserUI', 'key': 's_ui_inventory'}]}]}
     info = {'id': 17, 'name': 'StageInfoEX', 'active': False, 'components': [
         {'type': 'RectTransform', 'anchorMin': [0.5, 1], 'anchorMax': [0.5, 1], 'anchoredPosition': [0, -230],
          'sizeDelta': [600, 60]},

@@ -360,7 +360,9 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
     b.cachedRot_ = rot;
     b.cachedScale_ = t->lossyScale();
 
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders_.size()));
+    // A character's dozen children are cheaper to scan than to keep in a tree of their own.
+    const bool tree = b.colliders_.size() > 16;
+    auto compound = std::make_unique<btCompoundShape>(tree, static_cast<int>(b.colliders_.size()));
     for (size_t i = 0; i < b.colliders_.size(); ++i) {
         Collider& c = *b.colliders_[i];
         Vector3 cpos, cscale;

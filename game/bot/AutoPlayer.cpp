@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/Stage.h"
+#include "game/data/StageManager.h"
 #include "game/data/RocketLauncherData.h"
 #include "game/data/WeaponData.h"
 #include "game/presentation/GameUIAnchor.h"
@@ -127,8 +128,8 @@ bool RouletteSlotInSight() {
 
 std::string AutoPlayer::StageReport::Json() const {
     return fmt::format(
-        R"({{"stage":"{}","result":"{}","seconds":{:.2f},"shots":{},"hits":{},"headShots":{}}})", stage,
-        cleared ? "cleared" : "failed", seconds, shots, hits, headShots);
+        R"({{"stage":"{}","result":"{}","seconds":{:.2f},"shots":{},"hits":{},"headShots":{},"coins":{}}})",
+        stage, cleared ? "cleared" : "failed", seconds, shots, hits, headShots, coins);
 }
 
 AutoPlayer::AutoPlayer(InputFeed& feed) : feed_(feed) {
@@ -538,6 +539,11 @@ void AutoPlayer::Report(GameManager& gm) {
     r.shots = shots_;
     r.hits = hits_;
     r.headShots = gm.GameResultHeadShotCount;
+    // What the result screen pays without the ad: the stage's points, ten a head shot, the boxes.
+    if (r.cleared) {
+        const StageManager* sm = StageManager::Instance();
+        r.coins = (sm ? sm->point : 0) + r.headShots * 10 + (stage ? stage->GetHPBoxPoint() : 0);
+    }
     if (onReport) onReport(r);
     waitFrames_ = 0;
     ++played_;

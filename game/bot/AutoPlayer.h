@@ -5,7 +5,8 @@
 // are chosen from what is on screen: live enemies projected with the main camera.
 //
 // At the end of each stage it writes one JSON line to standard output:
-//   {"stage":"Sandbox_AllEnemy","result":"cleared","seconds":4.25,"shots":2,"hits":2,"headShots":0}
+//   {"stage":"Sandbox_AllEnemy","result":"cleared","seconds":4.25,"shots":2,"hits":2,"headShots":0,
+//    "coins":40}
 // and ends the run (a run's frame limit, 600 headless unless --frames says otherwise, still holds);
 // with --autoplay-stages N it goes through the result screen to the next stage until N are played.
 
@@ -29,6 +30,7 @@ public:
         bool cleared = false;
         double seconds = 0.0;  // game time from the first touch to the stage's end
         int shots = 0, hits = 0, headShots = 0;
+        int coins = 0;  // paid by the result screen's claim button; 0 when failed
         std::string Json() const;
     };
 

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <charconv>
 #include <map>
 #include <set>
@@ -221,8 +222,33 @@ void CheckPicture(const ItemData& item, const std::string& file, const std::stri
                            fmt::format("no picture \"{}\" (sprites/{}.svg)", picture, picture));
 }
 
-void CheckWeapon(const WeaponData& w) {
+// The player rig holds one scope overlay per style; a weapon picks one by its index.
+constexpr const char* kPlayerRigPrefab = "player/player_rig";
+
+// The number of overlays, or none to compare with when there is no rig (a catalogue checked on
+// its own, away from the game's resources).
+std::optional<std::size_t> ScopeOverlayCount() {
+    if (!engine::Resources::Exists(std::string("prefabs/") + kPlayerRigPrefab, ".prefab.json"))
+        return std::nullopt;
+    const nlohmann::json rig = ReadPrefab(kPlayerRigPrefab);
+    std::size_t count = 0;
+    auto visit = [&](const nlohmann::json& o, const std::string&) {
+        if (auto comps = o.find("components"); comps != o.end() && comps->is_array())
+            for (const auto& c : *comps)
+                if (c.is_object() && c.value("type", std::string()) == "ScopeActionManager")
+                    if (auto list = c.find("listScopeActions"); list != c.end() && list->is_array())
+                        count = std::max(count, list->size());
+    };
+    EachObject(rig.value("objects", nlohmann::json::array()), "", visit);
+    return count;
+}
+
+void CheckWeapon(const WeaponData& w, std::optional<std::size_t> scopes) {
     const std::string file = "items/weapons.json";
+    if (scopes && (w.scopeIndex < 0 || static_cast<std::size_t>(w.scopeIndex) >= *scopes))
+        throw ContentError(file, w.name() + "/scopeIndex",
+                           fmt::format("{} is outside the {} scope overlays of {}", w.scopeIndex, *scopes,
+                                       PrefabFile(kPlayerRigPrefab)));
     CheckModel(NeedPrefab(w.prefab, file, w, "prefab"));
     CheckSoundObject(NeedPrefab(w.sound, file, w, "sound"));
     // Every kind but the pistol shows its bullet: the rocket's tracer is what explodes.
@@ -301,8 +327,9 @@ void CheckDance(const DanceData& dance, const std::map<std::string, std::string>
 }  // namespace
 
 void Catalogue(const GameData& catalogue) {
-    for (const auto& w : catalogue.weaponDatas) CheckWeapon(*w);
-    for (const auto& w : catalogue.stageWeaponDatas) CheckWeapon(*w);
+    const std::optional<std::size_t> scopes = ScopeOverlayCount();
+    for (const auto& w : catalogue.weaponDatas) CheckWeapon(*w, scopes);
+    for (const auto& w : catalogue.stageWeaponDatas) CheckWeapon(*w, scopes);
     for (const auto& s : catalogue.skinDatas) CheckSkin(*s);
     if (catalogue.danceDatas.empty()) return;
     const auto states = AvatarStates();

@@ -26,9 +26,10 @@ bool WeaponData::ReadField(const std::string& field, const nlohmann::json& v, Fi
         r.Read(v, bulletProjectile);
     else if (field == "feverProjectile")
         r.Read(v, feverProjectile);
-    else if (field == "bulletPerMagazine")
+    else if (field == "bulletPerMagazine") {
         r.Read(v, bulletPerMagazine);
-    else if (field == "prefab")
+        if (bulletPerMagazine < 1) r.Fail(field, "must hold at least one round");
+    } else if (field == "prefab")
         r.Read(v, prefab);
     else if (field == "sound")
         r.Read(v, sound);
@@ -43,13 +44,22 @@ bool WeaponData::ReadField(const std::string& field, const nlohmann::json& v, Fi
     else if (field == "rateOfFire") {
         r.Read(v, rateOfFire);
         if (rateOfFire <= 0) r.Fail(field, "must be more than 0 shots per minute");
-    } else if (field == "scopeIndex")
+    } else if (field == "scopeIndex") {
         r.Read(v, scopeIndex);
-    else if (field == "scopeScale")
+        if (scopeIndex < 0) r.Fail(field, "must be 0 or more: it picks one of the scope overlays");
+    } else if (field == "scopeScale")
         r.Read(v, scopeScale);
     else if (field == "zoomFovList") {
         r.Read(v, zoomFovList);
         if (zoomFovList.empty()) r.Fail(field, "needs at least one zoom step");
+        for (std::size_t i = 0; i < zoomFovList.size(); ++i) {
+            const engine::Vector2 step = zoomFovList[i];
+            if (!(step.x > 0.0f && step.x < 180.0f))
+                r.Fail(field,
+                       "step " + std::to_string(i) + ": the field of view must be between 0 and 180 degrees");
+            if (!(step.y >= 0.0f))
+                r.Fail(field, "step " + std::to_string(i) + ": the recoil scale must be 0 or more");
+        }
     } else if (field == "zoomingDuration")
         r.Read(v, zoomingDuration);
     else if (field == "yawDirection")

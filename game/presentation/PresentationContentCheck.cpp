@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Prefabs.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -113,7 +114,9 @@ const std::map<std::string, Check>& Checks() {
         m["ui/indicator"] = [](const Checker& c, GameObject& g) {
             (void)c.need<TargetIndicator>(g, "TargetIndicator");
         };
-        m["ui/aim_marker"] = [](const Checker&, GameObject&) {};
+        m["ui/aim_marker"] = [](const Checker& c, GameObject& g) {
+            (void)c.need<engine::ui::Image>(g, "Image");
+        };
         m["ui/head_message"] = [](const Checker& c, GameObject& g) {
             if (!g.GetComponentInChildren<engine::ui::UIParticleSystem>(true))
                 c.fail(g, "has no UIParticleSystem");

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEffect.h"
 #include "game/data/StageManager.h"
+#include "game/screens/BackupUI.h"
 #include "game/screens/FitSafeArea.h"
 #include "game/screens/InvenItem.h"
 #include "game/screens/InventoryUI.h"
@@ -127,6 +128,14 @@ void RegisterScreensTypes() {
         .field("pointText", &RouletteObject::pointText)
         .field("goldIcon", &RouletteObject::goldIcon)
         .field("hitMaterial", &RouletteObject::hitMaterial);
+    Reflect<BackupUI, Behaviour>("BackupUI")
+        .field("panel", &BackupUI::panel)
+        .field("codeText", &BackupUI::codeText)
+        .field("messageText", &BackupUI::messageText)
+        .message("Open", &BackupUI::Open)
+        .message("OnClickExport", &BackupUI::OnClickExport)
+        .message("OnClickImport", &BackupUI::OnClickImport)
+        .message("Close", &BackupUI::Close);
     Reflect<Portrait, Behaviour>("Portrait").field("portraitItemPrefab", &Portrait::portraitItemPrefab);
     Reflect<PortraitItem, Behaviour>("PortraitItem")
         .field("image", &PortraitItem::image)

@@ -125,7 +125,11 @@ Enemy* EnemyAt(int index) {
 
 Transform* AllwaysVisible() {
     GameManager* gm = Gm();
-    return gm ? gm->allwaysVisible.get() : nullptr;
+    if (!gm) return nullptr;
+    if (gm->allwaysVisible) return gm->allwaysVisible.get();
+    // A scene that names no layer gets the HUD's canvas: outside a canvas nothing would draw.
+    if (gm->UI) return gm->UI->transform();
+    return gm->transform()->Find("GameUI");  // before the controller's start has found it
 }
 
 const Material* DeadMaterial() {

@@ -311,4 +311,31 @@ TEST_F(ControlsScenario, ReplayFromThePausePanelStartsTheStageAfresh) {
     EXPECT_FALSE(Active(run.dump, kPanel));
 }
 
+TEST_F(ControlsScenario, F3ShowsAndHidesTheFrameTimeOverlay) {
+    struct Case {
+        int presses;
+        bool shown;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}, Case{2, false}}) {
+        SCOPED_TRACE(c.presses);
+        nlohmann::json events = nlohmann::json::array();
+        for (int i = 0; i < c.presses; ++i)
+            events.push_back({{"frame", 5 + 10 * i}, {"type", "key"}, {"key", "f3"}, {"action", "press"}});
+        const std::filesystem::path script = dir / "f3.json";
+        std::ofstream(script) << nlohmann::json{{"events", events}}.dump();
+        const scenario::Run run = scenario::RunSniper("--headless --scene Sandbox --frames 40 --data-dir '" +
+                                                      dir.string() + "' --input '" + script.string() + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const nlohmann::json* line = scenario::FindObject(run.dump, "FrameTimeOverlay/Text");
+        ASSERT_NE(line, nullptr) << "the overlay is there from the start, hidden";
+        EXPECT_EQ((*line)["active"], c.shown);
+        if (!c.shown) continue;
+        const std::string text =
+            scenario::FindComponent(run.dump, "FrameTimeOverlay/Text", "Text").value("text", "");
+        EXPECT_NE(text.find(" ms "), std::string::npos) << text;
+        EXPECT_NE(text.find(" fps "), std::string::npos) << text;
+        EXPECT_NE(text.find("logic"), std::string::npos) << text;
+    }
+}
+
 }  // namespace

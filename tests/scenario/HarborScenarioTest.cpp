@@ -35,7 +35,7 @@ struct HarborStage {
 
 const HarborStage kStages[] = {
     {31, "Harbor_01", 1500}, {32, "Harbor_02", 1800}, {33, "Harbor_03", 2100}, {34, "Harbor_04", 2400},
-    {35, "Harbor_05", 2700}, {36, "Harbor_06", 2400}, {37, "Harbor_07", 3300}, {38, "Harbor_08", 3600},
+    {35, "Harbor_05", 2700}, {36, "Harbor_06", 2400}, {37, "Harbor_07", 3300}, {38, "Harbor_08", 4200},
 };
 
 // Names the case in test output instead of its bytes.

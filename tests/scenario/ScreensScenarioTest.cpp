@@ -199,4 +199,34 @@ TEST_F(ScreensScenario, ASavedStageWhoseSceneIsMissingStaysOnAMessageWithAWayBac
     EXPECT_NE(stage["sceneStage"], 13);
 }
 
+// The first City stage (no stage weapon, so the inventory is offered): the weapon touched is put
+// in the avatar's hands; closing the panel gives back the saved one.
+TEST_F(ScreensScenario, AWeaponTouchedInTheInventoryIsInTheAvatarsHandsUntilThePanelCloses) {
+    SaveRow(13);
+    const std::string open = R"({"frame": 20, "type": "tapUI", "path": "Canvas/InventoryButton"},
+        {"frame": 70, "type": "tapUI", "path": "Canvas/InventoryUI/TabWeapon"},
+        {"frame": 90, "type": "tapUI", "path": "Canvas/InventoryUI/Grid/Vessaro"})";
+    const auto inHand = [](const nlohmann::json& dump) {
+        std::vector<std::string> models;
+        for (const nlohmann::json& o : dump["objects"]) {
+            const std::string path = o.value("path", "");
+            const size_t at = path.rfind("/AttackWeaponSpot/");
+            if (at != std::string::npos && path.find('/', at + 18) == std::string::npos &&
+                o["activeInHierarchy"].get<bool>())
+                models.push_back(path.substr(at + 18));
+        }
+        return models;
+    };
+    const scenario::Run previewed = Play(open, 130, "--scene City");
+    ASSERT_EQ(previewed.exitCode, 0) << previewed.output;
+    EXPECT_EQ(inHand(previewed.dump), std::vector<std::string>{"vessaro"});
+    EXPECT_EQ(Saved("InventorySaveDatas.data")["selectWeapon"], "Halvern") << "a preview is not a purchase";
+
+    const scenario::Run closed =
+        Play(open + R"(, {"frame": 100, "type": "tapUI", "path": "Canvas/InventoryUI/Close"})", 160,
+             "--scene City");
+    ASSERT_EQ(closed.exitCode, 0) << closed.output;
+    EXPECT_EQ(inHand(closed.dump), std::vector<std::string>{"halvern"});
+}
+
 }  // namespace

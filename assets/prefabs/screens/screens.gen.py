@@ -495,12 +495,35 @@ def loading():
         ]}]}
 
 
+# Authored captions and the text keys they are shown by (assets/text/localisation.csv); texts the
+# code writes (amounts, labels of the multiplier, messages) have none.
+CAPTION_KEYS = {'STAGE CLEAR': 's_ui_stage_clear', 'BONUS': 's_ui_bonus', 'HEAD SHOT': 's_ui_headshot',
+                'BOXES': 's_ui_boxes', 'CLAIM': 's_ui_claim', 'no thanks': 's_ui_no_thanks', 'REPLAY': 's_ui_replay',
+                'NEW ITEM': 's_ui_new_item', 'GET': 's_ui_get', 'NO THANKS': 's_ui_no_thanks', 'SKIN': 's_ui_skin',
+                'WEAPON': 's_ui_weapon', 'DANCE': 's_ui_dance', 'CLOSE': 's_ui_close', 'GET FREE': 's_ui_get_free',
+                'WANTED': 's_ui_wanted', 'BACK TO PLAY': 's_ui_back_to_play', 'LOADING': 's_ui_loading',
+                'SPIN': 's_ui_spin'}
+
+
+def localised(doc):
+    def walk(o):
+        comps = o.get('components', [])
+        t = next((c for c in comps if c.get('type') == 'Text'), None)
+        if t and t.get('text') in CAPTION_KEYS and not any(c.get('type') == 'TextLocaliserUI' for c in comps):
+            comps.append({'type': 'TextLocaliserUI', 'key': CAPTION_KEYS[t['text']]})
+        for k in o.get('children', []):
+            walk(k)
+    for o in doc['objects']:
+        walk(o)
+    return doc
+
+
 if __name__ == '__main__':
     art()
-    write('assets/prefabs/screens/stage_step.prefab.json', stage_step())
-    write('assets/prefabs/screens/result.prefab.json', result())
-    write('assets/prefabs/screens/inventory.prefab.json', inventory())
-    write('assets/prefabs/screens/scene_syncer.prefab.json', scene_syncer())
-    write('assets/prefabs/screens/portrait_item.prefab.json', portrait_item())
+    write('assets/prefabs/screens/stage_step.prefab.json', localised(stage_step()))
+    write('assets/prefabs/screens/result.prefab.json', localised(result()))
+    write('assets/prefabs/screens/inventory.prefab.json', localised(inventory()))
+    write('assets/prefabs/screens/scene_syncer.prefab.json', localised(scene_syncer()))
+    write('assets/prefabs/screens/portrait_item.prefab.json', localised(portrait_item()))
     transition_anim()
-    write('assets/scenes/Loading.scene.json', loading())
+    write('assets/scenes/Loading.scene.json', localised(loading()))

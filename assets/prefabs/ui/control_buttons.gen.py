@@ -37,10 +37,21 @@ def ref(o, component=None):
     return r
 
 
+# Labels shown in the player's language (assets/text/localisation.csv); the rest are set by code
+# or stay as written.
+TEXT_KEYS = {'AIM': 's_ui_aim', 'PAUSED': 's_ui_pause', 'RESUME': 's_ui_resume', 'REPLAY': 's_ui_replay',
+             'PRIVACY POLICY': 's_ui_privacy', 'Sound effects': 's_ui_sound', 'Music': 's_ui_music',
+             'Vibration': 's_ui_vibration', 'SETTINGS': 's_ui_settings', 'BACK': 's_ui_back', 'ON': 's_ui_on',
+             'OFF': 's_ui_off'}
+
+
 def text(name, s, size, r, color=(1, 1, 1, 1), align='MiddleCenter', active=None):
-    return node(name, [r, {'type': 'Text', 'text': s, 'fontSize': size, 'alignment': align, 'color': list(color),
-                           'effect': 'Outline', 'effectColor': [0, 0, 0, 0.8], 'effectDistance': [2, -2],
-                           'raycastTarget': False}], active=active)
+    comps = [r, {'type': 'Text', 'text': s, 'fontSize': size, 'alignment': align, 'color': list(color),
+                 'effect': 'Outline', 'effectColor': [0, 0, 0, 0.8], 'effectDistance': [2, -2],
+                 'raycastTarget': False}]
+    if s in TEXT_KEYS:
+        comps.append({'type': 'TextLocaliserUI', 'key': TEXT_KEYS[s]})
+    return node(name, comps, active=active)
 
 
 def button(name, r, sprite='sprite:ui/button', label=None, label_size=44, color=(1, 1, 1, 1), children=None,
@@ -108,15 +119,38 @@ for i, (key, label, kind) in enumerate(SETTINGS):
         kids.insert(1, flip)
         comp['toggleButton'] = ref(flip, 'Button')
     rows.append(node(key, [rect((0.5, 0.5), (0, y), (900, 96)), comp], kids))
-back = button('Back', rect((0.5, 0.5), (0, -730), (420, 110)), label='BACK', label_size=48)
+back = button('Back', rect((0.5, 0.5), (-220, -730), (400, 110)), label='BACK', label_size=48)
+# The progress backup (BackupUI, game/screens): its button opens a panel over the settings.
+backup_code = text('Code', '', 40, rect((0.5, 0.5), (0, 250), (800, 80)), color=(1, 0.9, 0.5, 1))
+backup_message = text('Message', '', 40, rect((0.5, 0.5), (0, 60), (800, 260)))
+backup_export = button('Export', rect((0.5, 0.5), (0, -160), (560, 120)), label='EXPORT', label_size=48)
+backup_import = button('Import', rect((0.5, 0.5), (0, -310), (560, 120)), label='IMPORT', label_size=48)
+backup_close = button('Close', rect((0.5, 0.5), (0, -470), (400, 110)), label='CLOSE', label_size=48)
+backup_panel = node('Panel', [rect((0, 0), (0, 0), (0, 0), (1, 1)), {'type': 'Image', 'color': [0, 0, 0, 0.6]}], [
+    node('Window', [rect((0.5, 0.5), (0, 0), (900, 1200)),
+                    {'type': 'Image', 'sprite': 'sprite:ui/panel', 'imageType': 'Sliced'}],
+         [text('Title', 'BACKUP', 72, rect((0.5, 0.5), (0, 480), (800, 110)), color=(1, 0.84, 0.3, 1)),
+          backup_code, backup_message, backup_export, backup_import, backup_close])], active=False)
+backup_title = backup_panel['children'][0]['children'][0]
+backup_button = button('Backup', rect((0.5, 0.5), (220, -730), (400, 110)), label='BACKUP', label_size=48)
+for o, key in ((backup_title, 's_ui_backup'), (backup_export['children'][0], 's_ui_backup_export'),
+               (backup_import['children'][0], 's_ui_backup_import'), (backup_close['children'][0], 's_ui_close'),
+               (backup_button['children'][0], 's_ui_backup')):
+    o['components'].append({'type': 'TextLocaliserUI', 'key': key})
+backup = node('Backup', [rect((0, 0), (0, 0), (0, 0), (1, 1))], [backup_panel])
+backup['components'].append({'type': 'BackupUI', 'panel': ref(backup_panel), 'codeText': ref(backup_code, 'Text'),
+                             'messageText': ref(backup_message, 'Text')})
+for b, method in ((backup_export, 'OnClickExport'), (backup_import, 'OnClickImport'), (backup_close, 'Close')):
+    b['components'][2]['onClick'] = [{'target': ref(backup), 'method': method}]
+backup_button['components'][2]['onClick'] = [{'target': ref(backup), 'method': 'Open'}]
 settings_window = node('Window', [rect((0.5, 0.5), (0, 0), (960, 1720)),
                                   {'type': 'Image', 'sprite': 'sprite:ui/panel', 'imageType': 'Sliced'}],
                        [text('Title', 'SETTINGS', 72, rect((0.5, 0.5), (0, 770), (800, 110)), color=(1, 0.84, 0.3, 1))]
-                       + rows + [back])
+                       + rows + [back, backup_button])
 settings = node('SettingsPanel', [rect((0, 0), (0, 0), (0, 0), (1, 1)),
                                   {'type': 'Image', 'color': [0, 0, 0, 0.55]},
                                   {'type': 'SettingsUI', 'backButton': ref(back, 'Button')}],
-                [settings_window], active=False)
+                [settings_window, backup], active=False)
 
 # --- pause panel ------------------------------------------------------------------------------
 

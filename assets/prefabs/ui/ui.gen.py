@@ -50,6 +50,10 @@ def text(s, size=60, color=(1, 1, 1, 1), align='MiddleCenter', outline=(0, 0, 0,
     return c
 
 
+def loc(key):
+    return {'type': 'TextLocaliserUI', 'key': key}
+
+
 def ref(o):
     return {'ref': o['id']}
 
@@ -88,9 +92,10 @@ def popup():
          'text': {'ref': label['id'], 'component': 'Text'}}], [label], oid=root_id))
 
 
-def word(name, s, color, size=96):
+def word(name, s, color, size=96, key=None):
     _id[0] = 0
-    return doc(ui(name, rt(size=(520, 140)), [text(s, size, color, outline=(0.1, 0.05, 0.0, 0.9))]))
+    comps = [text(s, size, color, outline=(0.1, 0.05, 0.0, 0.9))] + ([loc(key)] if key else [])
+    return doc(ui(name, rt(size=(520, 140)), comps))
 
 
 def coins():
@@ -138,7 +143,7 @@ WORDS = [('textBoomPooler', 'word_boom', 'BOOM!', (1, 0.55, 0.1, 1)),
          ('textBangPooler', 'word_bang', 'BANG!', (1, 0.85, 0.2, 1)),
          ('textMissPooler', 'word_miss', 'MISS', (0.75, 0.8, 0.9, 1)),
          ('textGoodPooler', 'word_good', 'GOOD!', (0.4, 1, 0.5, 1)),
-         ('textHeadShotPooler', 'word_headshot', 'HEAD SHOT', (1, 0.2, 0.2, 1)),
+         ('textHeadShotPooler', 'word_headshot', 'HEADSHOT', (1, 0.2, 0.2, 1)),
          ('textComboPooler', 'word_combo', 'COMBO x1', (0.5, 0.85, 1, 1)),
          ('textHitPooler', 'word_hit', '0', (1, 1, 1, 1))]
 
@@ -179,12 +184,12 @@ def hud():
                    [text('0', 64, (1, 0.9, 0.3, 1), align='MiddleRight')])
     gold = ui('Gold', rt(pos=(-40, -150), size=(380, 100), amin=(1, 1), pivot=(1, 0.5)),
               children=[ui('Icon', rt(pos=(-45, 0), size=(80, 80), amin=(1, 0.5)), [image('ui/coin')]), gold_text])
-    touch_label = ui('Label', rt(pos=(0, -300), size=(900, 140)), [text('TOUCH TO PLAY', 96, (1, 1, 1, 1))])
+    touch_label = ui('Label', rt(pos=(0, -300), size=(900, 140)), [text('TOUCH TO PLAY', 96, (1, 1, 1, 1)), loc('s_ui_touch_to_play')])
     touch_hand = ui('Hand', rt(pos=(0, -470), size=(110, 150)), [image('hud/hand', (1, 1, 1, 0.9))])
     touch = ui('TouchToPlay', rt(**FULL), [image(None, (0, 0, 0, 0.18)), {'type': 'TouchButton'}],
                [touch_label, touch_hand])
     headshot = ui('HeadShot', rt(pos=(0, 380), size=(760, 170)), [image('hud/banner')],
-                  [ui('Label', rt(size=(700, 150)), [text('HEAD SHOT!', 100, (1, 1, 1, 1))])], active=False)
+                  [ui('Label', rt(size=(700, 150)), [text('HEADSHOT', 100, (1, 1, 1, 1)), loc('s_ui_headshot')])], active=False)
     bullet_text = ui('BulletText', rt(pos=(40, 0), size=(160, 110)), [text('10', 80, align='MiddleLeft')])
     bullet_inf = ui('Infinity', rt(pos=(100, 0), size=(130, 66)), [image('hud/infinity')], active=False)
     # Between the turn buttons and the fire button.
@@ -195,16 +200,16 @@ def hud():
     vip = ui('VIPPopup', rt(size=(110, 110), amin=(0, 0)), [image('hud/vip')],
              [ui('Label', rt(pos=(0, 80), size=(200, 70)), [text('VIP', 52, (1, 0.85, 0.2, 1))])], active=False)
     fever_text = ui('FeverText', rt(pos=(0, -330), size=(700, 150), amin=(0.5, 1)),
-                    [text('FEVER!', 120, (1, 0.4, 0.9, 1), outline=(0.3, 0, 0.3, 0.9))], active=False)
+                    [text('FEVER', 120, (1, 0.4, 0.9, 1), outline=(0.3, 0, 0.3, 0.9)), loc('s_ui_fever')], active=False)
     stopwatch_fill = ui('Fill', rt(pos=(0, -8), size=(176, 176)),
                         [image('hud/disc', (1, 0.3, 0.3, 0.75), imageType='Filled', fillMethod='Radial360',
                                 fillOrigin=2, fillClockwise=True, fillAmount=0)])
     stopwatch = ui('FeverStopwatch', rt(pos=(0, -520), size=(220, 220), amin=(0.5, 1)), [image('hud/stopwatch')],
                    [stopwatch_fill], active=False)
     drag = ui('DragToMove', rt(pos=(0, 520), size=(900, 120), amin=(0.5, 0)),
-              [text('DRAG TO LOOK AROUND', 64, (1, 1, 1, 0.95))], active=False)
+              [text('DRAG TO LOOK AROUND', 64, (1, 1, 1, 0.95)), loc('s_ui_drag_to_look')], active=False)
     ad_notice = ui('AdIsNotReady', rt(pos=(0, 0), size=(900, 120)),
-                   [text('No video is ready', 60, (1, 1, 1, 1))], active=False)
+                   [text('No video is ready', 60, (1, 1, 1, 1)), loc('s_ui_ad_not_ready')], active=False)
 
     # The bonus weapon: the ring fills over ten stages; until then a rewarded ad pays for it.
     minigun_ad = ui('AD', rt(pos=(55, 60), size=(84, 56)), [image('hud/ad')])
@@ -253,7 +258,7 @@ if __name__ == '__main__':
     write('hpbox_bar', bar('HPBoxBar', (1, 0.75, 0.2, 1), 220, [{'type': 'HPBoxBarUI'}]))
     write('damage_popup', popup())
     for _, t, s, c in WORDS:
-        write(t, word(t, s, c))
+        write(t, word(t, s, c, key='s_ui_headshot' if t == 'word_headshot' else None))
     write('coin_burst', coins())
     write('indicator', indicator())
     write('aim_marker', marker())

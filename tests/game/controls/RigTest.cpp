@@ -1,5 +1,6 @@
 // The player rig on a small stage: trigger rules and rates, the bolt cycle, the lock gauge, the
-// pinch band, the turn buttons, the aim release, the rocket's blast and the recoil's edge cases.
+// reload, the rifle's and the minigun's tracking, the bonus weapon, the pinch band, the turn
+// buttons, the aim release, the rocket's blast and the recoil's edge cases.
 
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
@@ -20,7 +21,9 @@
 #include "game/data/RocketLauncherData.h"
 #include "game/stage/StageFixture.h"
 #include "game/world/BulletProjectile.h"
+#include "game/world/MinigunWeapon.h"
 #include "game/world/TargetProgress.h"
+#include "game/world/WeaponManager.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +225,140 @@ TEST_F(RigTest, ALockGaugeReacquiredHalfWayFillsInHalfTheTimeInRealTimeUnderSlow
     EXPECT_EQ(tp->targetState, TargetProgress::TARGET_COLD);
     EXPECT_EQ(tp->bulletInMagazine, 4);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+}
+
+// A target sphere straight ahead of the camera and a tracking gauge that sees it.
+TargetProgress* TrackTargetAhead(int bullets) {
+    GameObject* target = GameObject::Create("Target");
+    target->transform()->setPosition(Camera::main()->transform()->position() + Vector3{0, 0, 10});
+    auto* sphere = target->AddComponent<SphereCollider>();
+    sphere->setIsTrigger(true);
+    auto* tp = GameObject::Create("Gauge")->AddComponent<TargetProgress>();
+    tp->AddTargetCollider(sphere);
+    tp->bulletInMagazine = bullets;
+    return tp;
+}
+
+TEST_F(RigTest, TheLastBulletReloadsWithTheScopeDownAndRaisesItAgainAfter) {
+    SniperData sniper;
+    sniper.shotInDelay = 0.2f;
+    sniper.reloadDelay = 1.0f;
+    sniper.bulletPerMagazine = 5;
+    sniper.zoomingDuration = 0.1f;
+    Build(sniper);
+    TargetProgress* tp = TrackTargetAhead(1);
+    gc->targetProgress = tp->gameObject();
+    input.fingerDown(1, {100, 100});
+    frame();
+    gc->OnAimButtonDown();
+    int waited = 0;
+    while (shot->shotCount == 0 && waited++ < 120) frame();
+    ASSERT_EQ(shot->shotCount, 1) << "the lock fires on its own";
+    EXPECT_EQ(tp->bulletInMagazine, 0);
+    EXPECT_EQ(tp->targetState, TargetProgress::TARGET_RELOAD);
+    EXPECT_EQ(gc->DSniperMode(), GameController::SNIPER_MODE_NONE) << "the scope comes down for the reload";
+    frames(54);  // 0.9 s of the 1 s reload
+    EXPECT_EQ(tp->targetState, TargetProgress::TARGET_RELOAD);
+    EXPECT_EQ(gc->DSniperMode(), GameController::SNIPER_MODE_NONE);
+    frames(8);
+    EXPECT_EQ(tp->targetState, TargetProgress::TARGET_NONE);
+    EXPECT_EQ(tp->bulletInMagazine, 5) << "a full magazine";
+    EXPECT_EQ(gc->DSniperMode(), GameController::SNIPER_MODE_ZOOM) << "and the scope up again";
+    EXPECT_EQ(zoom->ZoomIndex(), 0);
+}
+
+TEST_F(RigTest, RifleTrackingFiresAtTheRateOfFireWhileOnTargetAndReloadsWhenEmpty) {
+    RifleData rifle;
+    rifle.rateOfFire = 600;
+    rifle.bulletPerMagazine = 3;
+    rifle.reloadDelay = 0.5f;
+    rifle.zoomingDuration = 0.1f;
+    Build(rifle);
+    TargetProgress* tp = TrackTargetAhead(3);
+    gc->targetProgress = tp->gameObject();
+    tp->gameObject()->SetActive(false);  // as the rig holds it until the scope goes up
+    input.fingerDown(1, {100, 100});
+    frames(30);
+    EXPECT_EQ(shot->shotCount, 0) << "out of the scope nothing fires";
+    gc->OnAimButtonDown();
+    int waited = 0;
+    while (shot->shotCount == 0 && waited++ < 60) frame();
+    ASSERT_EQ(shot->shotCount, 1) << "on target with the zoom done, the rifle fires without a lock";
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << "no slow motion in the rifle's tracking";
+    frames(5);
+    EXPECT_EQ(shot->shotCount, 1) << "600 a minute: one shot every 0.1 s";
+    frame();
+    EXPECT_EQ(shot->shotCount, 2);
+    frames(6);
+    EXPECT_EQ(shot->shotCount, 3);
+    EXPECT_EQ(tp->targetState, TargetProgress::TARGET_RELOAD) << "the third was the last";
+    frames(24);
+    EXPECT_EQ(shot->shotCount, 3) << "nothing fires while reloading";
+    waited = 0;
+    while (shot->shotCount == 3 && waited++ < 30) frame();
+    EXPECT_EQ(shot->shotCount, 4) << "it goes on after the 0.5 s reload";
+    EXPECT_EQ(tp->bulletInMagazine, 2) << "from a full magazine";
+}
+
+TEST_F(RigTest, MinigunTrackingFiresOnceTheBarrelSpinsFastAndStopsAsItSlows) {
+    MinigunData minigun;
+    minigun.rateOfFire = 3000;
+    minigun.bulletPerMagazine = 300;
+    minigun.shotOutTolerance = 0;
+    AddCharacter("Aside", {30, 0, 0}, 100);  // one left alive: no shot is the stage's last
+    Build(minigun);
+    WeaponManager::Initialize();
+    WeaponManager* wm = WeaponManager::Instance();
+    ASSERT_NE(wm, nullptr);
+    auto* barrel = GameObject::Create("MinigunFPS")->AddComponent<MinigunWeapon>();  // 0 to 900 deg/s
+    wm->minigun = barrel;
+    TargetProgress* tp = TrackTargetAhead(300);
+    gc->targetProgress = tp->gameObject();
+    frames(20);  // 0.33 s: spun up to 400 of the 450 degrees a second it fires at
+    EXPECT_EQ(shot->shotCount, 0);
+    EXPECT_TRUE(barrel->Targeting());
+    frames(6);
+    EXPECT_GT(shot->shotCount, 0) << "past half speed it fires by itself";
+    frames(60);
+    const int held = shot->shotCount;
+    EXPECT_NEAR(held, 33, 2) << "0.02 s between shots at 60 frames a second: every other frame";
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << "no slow motion for the minigun";
+    const std::vector<Ref<SphereCollider>> targets = tp->colliderList;
+    for (const auto& c : targets) tp->RemoveTargetCollider(c.get());
+    frames(30);  // the barrel slows from 900 at 600 deg/s: still above half speed
+    EXPECT_FALSE(barrel->Targeting());
+    EXPECT_GT(shot->shotCount, held) << "the spinning barrel fires on";
+    frames(30);
+    const int stopped = shot->shotCount;
+    frames(30);
+    EXPECT_EQ(shot->shotCount, stopped) << "below half speed it stops";
+}
+
+TEST_F(RigTest, TheBonusWeaponTakesOverTheRecoilAndTheMagazine) {
+    SniperData sniper;
+    sniper.bulletPerMagazine = 5;
+    sniper.pitchRange = {4, 6};
+    Build(sniper);
+    WeaponManager::Initialize();
+    TargetProgress* tp = TrackTargetAhead(5);
+    gc->targetProgress = tp->gameObject();
+    WeaponManager* wm = WeaponManager::Instance();
+    ASSERT_NE(wm, nullptr);
+    wm->ChangeBonusWeapon();  // none on this stage: nothing changes
+    EXPECT_EQ(wm->CurrentSlot(), WeaponManager::WEAPON_MAIN);
+    EXPECT_EQ(GameManager::CurrentWeapon(), &sniper);
+
+    RocketLauncherData rocket;
+    rocket.bulletPerMagazine = 1;
+    rocket.pitchRange = {8, 10};
+    rocket.OnEnable();
+    gm->currentStage->bonusWeaponData = &rocket;
+    tp->bulletInMagazine = 2;  // three of the sniper's shots gone
+    wm->ChangeBonusWeapon();
+    EXPECT_EQ(wm->CurrentSlot(), WeaponManager::WEAPON_BONUS);
+    EXPECT_EQ(GameManager::CurrentWeapon(), &rocket);
+    EXPECT_EQ(tp->bulletInMagazine, 1) << "the bonus weapon's own full magazine";
+    EXPECT_EQ(gc->GetGameRecoil()->pitchMinMax, Vector2(8, 10)) << "and its recoil";
 }
 
 TEST_F(RigTest, TheRocketsBlastIsCentredOnTheAimPointOncePerCollision) {

@@ -316,6 +316,11 @@ TEST_F(ContentTest, ItemWithAMissingTemplateIsRefusedNamingFileAndPath) {
         {R"({ "name": "W", "kind": "PistolData", "prefab": "weapons/nimbet", "sound": "weapons/sound_nimbet",
               "unlock": "unlock/gone" })",
          kGoodSkin, kGoodDance, weapons, "W/unlock", "sprites/unlock/gone.svg"},
+        // The player rig holds five scope overlays, 0 to 4.
+        {R"({ "name": "W", "kind": "SniperData", "prefab": "weapons/halvern", "sound": "weapons/sound_halvern",
+              "bulletProjectile": "weapons/tracer", "scopeIndex": 5 })",
+         kGoodSkin, kGoodDance, weapons, "W/scopeIndex",
+         "outside the 5 scope overlays of prefabs/player/player_rig"},
         {kGoodWeapon, R"({ "name": "S", "kind": "SkinData" })", kGoodDance, "items/skins.json", "S/materials",
          "is empty"},
         {kGoodWeapon,

@@ -21,6 +21,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
+#include "game/data/LocalisationSystem.h"
 #include "game/presentation/AboveBanner.h"
 #include "game/presentation/ComfortOptions.h"
 #include "game/presentation/SimpleTargetIndicator.h"
@@ -243,6 +244,23 @@ TEST_F(HudTest, TheBottomRowStaysAboveTheBannerAndComesBackWhenItGoes) {
     }
     lift->Fit(0, 960);
     EXPECT_NEAR(frameBottom(), unlifted, 0.5f);
+}
+
+TEST_F(HudTest, TheHudSpeaksThePlayersLanguage) {
+    WithHud();  // the services start the run in English
+    auto shown = [&](const char* path) {
+        Transform* t = hud->transform()->Find(path);
+        return t ? t->gameObject()->GetComponent<ui::Text>()->text() : std::string("(no ") + path + ")";
+    };
+    EXPECT_EQ(shown("TouchToPlay/Label"), "TOUCH TO PLAY");
+    // Hidden panels take their text when they first show.
+    LocalisationSystem::setLanguage("Korean");
+    hud->headShotRT->gameObject()->SetActive(true);
+    hud->dragToMove->SetActive(true);
+    frame();
+    EXPECT_EQ(shown("HeadShot/Label"), "헤드샷");
+    EXPECT_EQ(shown("Bottom/DragToMove"), "드래그하여 둘러보기");
+    LocalisationSystem::setLanguage("English");
 }
 
 TEST_F(HudTest, AnHPBarFollowsItsCharacterOnScreenAndGoesBackWhenItDies) {

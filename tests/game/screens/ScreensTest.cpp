@@ -21,6 +21,7 @@
 #include "game/GameTypes.h"
 #include "game/data/ItemData.h"
 #include "game/data/LocalFile.h"
+#include "game/data/LocalisationSystem.h"
 #include "game/data/StageManager.h"
 #include "game/data/TableManager.h"
 #include "game/data/TovelFunc.h"
@@ -517,6 +518,38 @@ TEST_F(PortraitTest, OneTilePerKindCountsItsLiveEnemiesAndLeavesWithTheLast) {
     EXPECT_FALSE(gone) << "the tile is destroyed";
     strip->UpdateValue(foes[2].get());
     EXPECT_TRUE(strip->portraitItems.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreensTest, TheScreensAuthoredCaptionsFollowTheLanguage) {
+    LocalisationSystem::setLanguage("Korean");
+    ASSERT_EQ(LocalisationSystem::language(), "Korean");
+    ResultUI* r = Result();
+    auto* inventory = Instantiate(Prefabs::Get("screens/inventory"))->GetComponent<InventoryUI>();
+    frame();
+    const struct {
+        Component* root;
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        {r, "Succeed/Title", "스테이지 클리어"},  {r, "Succeed/RowHeadShot/Label", "헤드샷"},
+        {r, "Succeed/Claim/Text", "받기"},        {r, "Failed/Replay/Text", "다시 하기"},
+        {r, "UnlockLast/Get/Text", "받기"},       {r, "Succeed/Spin/SpinButton/Text", "돌리기"},
+        {inventory, "TabWeapon/On/Text", "무기"}, {inventory, "Close/Text", "닫기"},
+    };
+    for (const auto& c : cases) {
+        // Inactive panels are localised when they first show.
+        for (Transform* t = At(c.root, c.path)->transform(); t; t = t->parent())
+            t->gameObject()->SetActive(true);
+        frame();
+        EXPECT_EQ(TextOf(c.root, c.path), c.shown) << c.path;
+    }
+    LocalisationSystem::setLanguage("English");
+    r->gameObject()->BroadcastMessage("OnLocalize", SendMessageOptions::DontRequireReceiver);
+    EXPECT_EQ(TextOf(r, "Succeed/Title"), "STAGE CLEAR");
 }
 
 }  // namespace

@@ -160,6 +160,21 @@ TEST_F(EnemyTest, AFlyerHoversWhilePausedAndFallsWhenDead) {
     EXPECT_FALSE(fly->coroutineAllowed) << "a dead flyer never takes off again";
 }
 
+TEST_F(EnemyTest, WithoutAMessageLayerTheHeadMessageGoesOnTheHud) {
+    GameManager* gm = MakeGameManager();
+    auto* hud = GameObject::Create("GameUI");
+    hud->transform()->SetParent(gm->transform(), false);
+    auto* effect = GameObject::Create("Message");
+    effect->AddComponent<ui::RectTransform>();
+    effect->AddComponent<ui::UIParticleSystem>();
+    effect->SetActive(false);
+    NPC* vip = MakeActor<NPC>("VIP");
+    vip->headMessageCanvasEffect = effect;
+    frame();
+    ASSERT_TRUE(vip->headMessageCanvasEffectInst);
+    EXPECT_EQ(vip->headMessageCanvasEffectInst->transform()->parent(), hud->transform());
+}
+
 }  // namespace
 
 namespace {

@@ -138,13 +138,16 @@ void World::LiveList::add(const Entry& e, bool iterating) {
 }
 
 void World::LiveList::remove(const Component& c, uint64_t order) {
-    auto it = std::lower_bound(entries.begin(), entries.end(), order,
-                               [](const Entry& x, uint64_t o) { return x.order < o; });
-    if (it != entries.end() && it->c == &c) {
-        it->c = nullptr;
-        ++dead;
-        return;
-    }
+    // A component switched off and on again before the list was compacted has a tombstone of
+    // the same order in front of its live entry.
+    for (auto it = std::lower_bound(entries.begin(), entries.end(), order,
+                                    [](const Entry&x, uint64_t o) { return x.order < o; });
+         it != entries.end() && it->order == order; ++it)
+        if (it->c == &c) {
+            it->c = nullptr;
+            ++dead;
+            return;
+        }
     for (auto& p : pending)
         if (p.c == &c) p.c = nullptr;
 }

@@ -21,7 +21,10 @@
 #include "game/data/WeaponData.h"
 #include "game/presentation/GameUIAnchor.h"
 #include "game/controls/GameControlShot.h"
+#include "game/screens/ResultUI.h"
+#include "game/screens/Roulette.h"
 #include "game/screens/RouletteStage.h"
+#include "game/screens/UnlockItemLastUI.h"
 #include "game/services/ConsentScreen.h"
 #include "game/stage/GameManager.h"
 #include "game/world/Enemy.h"
@@ -30,6 +33,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -137,11 +141,23 @@ AutoPlayer::AutoPlayer(InputFeed& feed) : feed_(feed) {
 }
 
 void AutoPlayer::Install() {
+    Application::addFlag({"--autoplay-stages", "N",
+                          "with --autoplay: play N stages one after another (claiming a win, replaying\n"
+                          "a loss on the result screen), then end the run",
+                          [](const std::string& v) -> std::optional<std::string> {
+                              int n = 0;
+                              auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+                              if (ec != std::errc() || end != v.data() + v.size() || n < 1)
+                                  return "\"" + v + "\" is not a whole number of stages, 1 or more";
+                              return std::nullopt;
+                          }});
     static std::unique_ptr<AutoPlayer> bot;
     Application::addRunHook({[](const AppOptions& o) {
                                  InputFeed* feed = Application::inputFeed();
                                  if (!o.has("--autoplay") || !feed) return;
                                  bot = std::make_unique<AutoPlayer>(*feed);
+                                 if (auto n = o.value("--autoplay-stages"))
+                                     bot->stagesToPlay_ = std::stoi(*n);
                                  World::instance().addSystem(bot.get());
                              },
                              [] {
@@ -238,8 +254,33 @@ void AutoPlayer::onAfterLateUpdate() {
             }
             if (!gm->isPaused) Play(*gm);
             break;
-        case Phase::Done: break;
+        case Phase::Done:
+            if (played_ < stagesToPlay_) GoOn();
+            break;
     }
+}
+
+void AutoPlayer::GoOn() {
+    // The result screen as a player meets it: spin a roulette's wheel, decline an unlock offer,
+    // then claim a win or replay a loss; the next scene starts the stage over.
+    if (++waitFrames_ % 30 != 15) return;
+    std::optional<Vector2> at;
+    // A roulette stage's spin panel comes first: its spin opens the claim.
+    if (const Roulette* wheel = FindObjectOfType<Roulette>(); wheel && !wheel->oneClick)
+        for (const ui::Button* b : wheel->gameObject()->GetComponentsInChildren<ui::Button>())
+            if (b->gameObject()->name() == "SpinButton") at = ButtonPoint(b);
+    if (at) {
+        Tap(tap_, *at);
+        return;
+    }
+    const ResultUI* result = FindObjectOfType<ResultUI>();
+    if (!result) return;
+    if (const UnlockItemLastUI* offer = result->unlockLast.get();
+        offer && offer->gameObject()->activeInHierarchy() && offer->noThankButton)
+        at = ButtonPoint(offer->noThankButton->GetComponent<ui::RectTransform>());
+    if (!at) at = ButtonPoint(result->claimButton.get());
+    if (!at) at = ButtonPoint(result->replayButton.get());
+    if (at) Tap(tap_, *at);
 }
 
 Vector3 AutoPlayer::AimPoint(const Enemy& e) const {
@@ -513,5 +554,7 @@ void AutoPlayer::Report(GameManager& gm) {
         r.coins = (sm ? sm->point : 0) + r.headShots * 10 + (stage ? stage->GetHPBoxPoint() : 0);
     }
     if (onReport) onReport(r);
-    if (quitAfterReport) World::instance().quit();
+    waitFrames_ = 0;
+    ++played_;
+    if (quitAfterReport && played_ >= stagesToPlay_) World::instance().quit();
 }

@@ -7,7 +7,8 @@
 // At the end of each stage it writes one JSON line to standard output:
 //   {"stage":"Sandbox_AllEnemy","result":"cleared","seconds":4.25,"shots":2,"hits":2,"headShots":0,
 //    "coins":40}
-// and ends the run (a run's frame limit, 600 headless unless --frames says otherwise, still holds).
+// and ends the run (a run's frame limit, 600 headless unless --frames says otherwise, still holds);
+// with --autoplay-stages N it goes through the result screen to the next stage until N are played.
 
 #include "engine/core/World.h"
 #include "engine/math/Vector.h"
@@ -85,8 +86,10 @@ private:
     void Report(GameManager& gm);
     void CountHits(GameManager& gm);
     void Restart();
+    void GoOn();
 
     engine::InputFeed& feed_;
+    int stagesToPlay_ = 1, played_ = 0;  // --autoplay-stages
     Phase phase_ = Phase::Start;
     const GameManager* stageOf_ = nullptr;  // the stage played now (a new scene starts over)
     // Input scripts name fingers 0..9: the bot's stay recordable, clear of a player's first ones.

@@ -133,4 +133,31 @@ TEST_F(ReplayScenario, AFileThatCannotBeWrittenIsRefusedBeforeTheRun) {
     }
 }
 
+// --autoplay-stages: one process goes from stage to stage through the result screen, claiming a
+// win and replaying a loss, a line for each stage.
+TEST_F(ReplayScenario, TheBotGoesOnThroughTheResultScreenForTheStagesAskedFor) {
+    const scenario::Run run = scenario::RunSniper(
+        "--headless --autoplay --autoplay-stages 4 --ads fill=0 --frames 20000 "
+        "--data-dir '" +
+            SavedAt("on", 1) + "'",
+        false);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> stages, results;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("{\"stage\":", 0) == 0) {
+            const nlohmann::json r = nlohmann::json::parse(line, nullptr, false);
+            stages.push_back(r.value("stage", ""));
+            results.push_back(r.value("result", ""));
+        }
+    // Two wins move on; the time-limited stage is lost and replayed.
+    EXPECT_EQ(stages, (std::vector<std::string>{"Sandbox_AllEnemy", "Sandbox_VIP", "Sandbox_TimeLimit",
+                                                "Sandbox_TimeLimit"}))
+        << run.output;
+    EXPECT_EQ(results, (std::vector<std::string>{"cleared", "cleared", "failed", "failed"}));
+    const scenario::Run refused = scenario::RunSniper("--headless --autoplay --autoplay-stages 0", false);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.output.find("--autoplay-stages"), std::string::npos) << refused.output;
+}
+
 }  // namespace

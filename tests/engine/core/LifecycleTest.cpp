@@ -167,5 +167,30 @@ TEST_F(LifecycleTest, QuitReachesInactiveObjectsToo) {
     EXPECT_TRUE(World::instance().quitting());
 }
 
+// Switched off, on and off again between frames: the per-frame list drops it each time, however
+// many times it came and went since the list was last compacted (a stale entry outlived its
+// component when its scene was unloaded).
+TEST_F(LifecycleTest, ASwitchedOffComponentLeavesThePerFrameListAfterEveryToggle) {
+    GameObject* g = GameObject::Create("a");
+    Recorder* r = g->AddComponent<Recorder>();
+    frame();
+    for (int toggles : {1, 2, 3}) {
+        SCOPED_TRACE(toggles);
+        for (int i = 0; i < toggles; ++i) {
+            r->setEnabled(false);
+            r->setEnabled(true);
+        }
+        r->setEnabled(false);
+        g_log.clear();
+        frame();
+        EXPECT_EQ(g_log, std::vector<std::string>{}) << "a switched-off component runs no per-frame hook";
+        r->setEnabled(true);
+    }
+    const size_t live = World::instance().liveComponentCount();
+    Destroy(g);
+    frame();
+    EXPECT_EQ(World::instance().liveComponentCount(), live - 1);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -72,6 +72,17 @@ Vector3 TargetIndicator::TargetScreenPoint() const {
     return cam->WorldToScreenPoint(o->transform()->position() + Vector3{0, GetHeightOffset(), 0});
 }
 
+void TargetIndicator::LateUpdate() {
+    // An enemy still waiting to spawn is not in the world yet: its marker stays out of sight until it is.
+    const bool away = syncObject_ && !syncObject_->activeInHierarchy();
+    if (away != hiddenWhileAway_) {
+        hiddenWhileAway_ = away;
+        for (int i = 0; i < transform()->childCount(); ++i)
+            transform()->GetChild(i)->gameObject()->SetActive(!away);
+    }
+    if (!away) Place();
+}
+
 void TargetIndicator::Place() {
     if (!syncObject_) return;
     Vector3 p = TargetScreenPoint();

@@ -31,7 +31,7 @@ public:
     engine::GameObject* syncObject() const { return syncObject_.get(); }
 
     void Awake() override { Setup(); }
-    void LateUpdate() override { Place(); }
+    void LateUpdate() override;
 
     void Show(engine::GameObject* o);
     void Hide();
@@ -53,6 +53,7 @@ private:
     engine::Routine RunStartImage();
     engine::Ref<engine::GameObject> syncObject_;
     engine::RoutineHandle routine_;
+    bool hiddenWhileAway_ = false;
 };
 
 class TargetIndicatorRadial : public TargetIndicator {

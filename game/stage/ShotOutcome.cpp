@@ -76,7 +76,8 @@ void GameManager::ExplosionDamage(StaticObject* self, Vector3 pos, float radius,
     const std::vector<Ref<Actor>> actorList = actors;
     for (const Ref<Actor>& ref : actorList) {
         Actor* actor = ref.get();
-        if (!actor) continue;
+        // An actor still waiting to spawn is not in the world yet: a blast would kill it unseen.
+        if (!actor || !actor->gameObject()->activeInHierarchy()) continue;
         if (!npc && actor->IsNPC() && !actor->IsLive()) continue;
         if (glm::distance(actor->GetPosition(), pos) >= actor->GetRadius() + radius) continue;
         actor->OnTriggerDamage(damage);

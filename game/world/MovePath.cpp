@@ -65,7 +65,11 @@ void WaypointWalker::Update() {
 
     Transform* self = transform();
     const Vector3 pos = self->position();
-    if (pos == destination) return;
+    // Standing exactly on the waypoint is arriving there, or a walker placed on its first never sets off.
+    if (pos == destination) {
+        reachedDestination = true;
+        return;
+    }
 
     Vector3 d = destination - pos;
     d.y = 0.0f;

@@ -341,6 +341,31 @@ TEST_F(HudTest, AnEdgeIndicatorSitsOverItsEnemyOrSticksToTheEdgeAndPointsTheWay)
     EXPECT_EQ(m->transform()->childCount(), OffScreenIndicatorManager::kCopies - 1) << "its copy is gone";
 }
 
+TEST_F(HudTest, AnEdgeIndicatorShowsOnlyOnceItsEnemyHasSpawned) {
+    Enemy* e = AddCharacter("Late", {0, 0, 15}, 30, false, 1.0f);
+    GameManager* gm = WithHud();
+    OffScreenIndicatorManager* m = hud->offScreenIndicatorManager.get();
+    ASSERT_NE(m, nullptr);
+    ASSERT_FALSE(e->gameObject()->activeInHierarchy());
+    m->Add(e->gameObject());
+    GameObject* ind = m->transform()->GetChild(0)->gameObject();
+    auto shownImages = [&] {
+        int n = 0;
+        for (ui::Image* image : ind->GetComponentsInChildren<ui::Image>(true))
+            if (image->enabled() && image->gameObject()->activeInHierarchy()) ++n;
+        return n;
+    };
+    frames(2);
+    EXPECT_EQ(shownImages(), 0) << "no marker for an enemy that is not there yet";
+    TouchToPlay();
+    frames(70);
+    ASSERT_TRUE(e->gameObject()->activeInHierarchy());
+    EXPECT_GT(shownImages(), 0) << "it appears with its enemy";
+    const Vector3 s = Camera::main()->WorldToScreenPoint(e->transform()->position());
+    EXPECT_NEAR(ind->transform()->position().x, s.x, 1.0f) << "and follows it";
+    EXPECT_TRUE(gm->isFirstTouch);
+}
+
 TEST_F(HudTest, TutorialMarkersFlyToTheirEnemiesAndVanishOrGoAtOnceInTheScope) {
     LocalFile::Instance()->StageSaveData.rankStage = 1;
     LocalFile::Instance()->StageSaveData.sceneStage = 1;

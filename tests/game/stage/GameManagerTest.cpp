@@ -285,6 +285,23 @@ TEST_F(StageTest, ExplosionsReachActorsByTheirRadiusAndObjectsStrictlyInside) {
     EXPECT_EQ(self->blasts, 0) << "the exploding object is skipped";
 }
 
+// An enemy still waiting to spawn is not in the world: a blast over its spot leaves it to appear later.
+TEST_F(StageTest, ABlastSparesAnActorThatHasNotSpawnedYet) {
+    Enemy* waiting = AddCharacter("Waiting", {0, 0, 20}, 10, false, 1.0f);
+    Enemy* present = AddCharacter("Present", {0.5f, 0, 20}, 10);
+    GameManager* gm = AddController();
+    frame();
+    TouchToPlay();
+    ASSERT_FALSE(waiting->gameObject()->activeInHierarchy());
+    gm->ExplosionDamage(nullptr, {0, 0, 20}, 2.0f, 100, false);
+    EXPECT_FALSE(present->IsLive());
+    EXPECT_TRUE(waiting->IsLive());
+    EXPECT_FALSE(gm->IsGameFinished) << "the waiting enemy is still to be beaten";
+    frames(90);
+    EXPECT_TRUE(waiting->gameObject()->activeInHierarchy()) << "it spawns as planned";
+    EXPECT_TRUE(waiting->IsLive());
+}
+
 TEST_F(StageTest, GetNearNpcTakesTheNearestLiveOne) {
     Enemy* e = AddCharacter("E", {0, 0, 0}, 10);
     NPC* a = AddCharacter<NPC>("A", {5, 0, 0}, 10);

@@ -391,6 +391,16 @@ TEST_F(ShippedContentTest, PropsCarryTheirParts) {
         }
         Destroy(g);
     }
+    // A thrower holds its copy in the hand: a collider there on the shot's layer would take the shot.
+    for (const char* thrown : {"props/throw_rock", "props/city_bottle"}) {
+        SCOPED_TRACE(thrown);
+        GameObject* g = Spawn(thrown);
+        const auto colliders = g->GetComponentsInChildren<Collider>(true);
+        EXPECT_FALSE(colliders.empty());
+        for (const Collider* col : colliders)
+            EXPECT_EQ(col->gameObject()->layer(), Physics::kIgnoreRaycastLayer);
+        Destroy(g);
+    }
     GameObject* goal = Spawn("props/goal_trigger");
     auto* box = goal->GetComponent<BoxCollider>();
     ASSERT_NE(box, nullptr);

@@ -160,7 +160,8 @@ struct WalkCase {
     const char* name;
     bool animation;  // MovePathAnimation in place of MovePath
     bool loop;
-    std::vector<int> order;  // the waypoint indices walked to, in turn
+    std::vector<int> order;     // the waypoint indices walked to, in turn
+    bool startOnFirst = false;  // placed exactly on its first waypoint
 };
 void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
 
@@ -168,7 +169,7 @@ class WalkTest : public TaskTest, public ::testing::WithParamInterface<WalkCase>
 
 TEST_P(WalkTest, WalksItsWaypointsInTurnKeepingItsHeight) {
     const WalkCase& c = GetParam();
-    Enemy* walker = MakeEnemy("VIP", {0, 0, 0});
+    Enemy* walker = MakeEnemy("VIP", c.startOnFirst ? Vector3{0, 0, 10} : Vector3{0, 0, 0});
     walker->speed = 5.0f;
     Animator* animator = walker->GetComponentInChildren<Animator>();
     std::vector<Ref<Transform>> points;
@@ -211,7 +212,9 @@ TEST_P(WalkTest, WalksItsWaypointsInTurnKeepingItsHeight) {
 INSTANTIATE_TEST_SUITE_P(Paths, WalkTest,
                          ::testing::Values(WalkCase{"Looping", false, true, {0, 1, 2, 0, 1}},
                                            WalkCase{"Once", false, false, {0, 1, 2, -1}},
-                                           WalkCase{"OnceWithFinalState", true, false, {0, 1, 2, -1}}),
+                                           WalkCase{"OnceWithFinalState", true, false, {0, 1, 2, -1}},
+                                           WalkCase{
+                                               "FromItsFirstWaypoint", false, true, {0, 1, 2, 0, 1}, true}),
                          [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(TaskTest, AWalkerHoldsStillWhilePlayIsPaused) {

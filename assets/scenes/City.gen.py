@@ -389,25 +389,7 @@ def city():
 # --- the stage rig ------------------------------------------------------------------------------
 
 def stage(name, content, playTime=-1.0, boxes=(), castles=(), battlefield=(0, 0.8, 19)):
-    c = CAM
-    anchors = {
-        'startSpot': obj('startSpot', (0.4, ROOF, -1.2)),
-        # Behind the avatar: its half-turn brings it round to face the finale camera.
-        'lastDanceCameraTrans': obj('lastDanceCameraTrans', (0.4, ROOF + 1.7, -6.8), euler=(8, 0, 0)),
-        'zoomCameraTrans': obj('zoomCameraTrans', (c[0], c[1] + 0.2, c[2] + 0.5)),
-        'attachCameraTrans': obj('attachCameraTrans', c),
-        'secondCameraTrans': obj('secondCameraTrans', (c[0], c[1], c[2] + 0.5)),
-        'battlefieldTrans': obj('battlefieldTrans', battlefield),
-        'inventoryCameraTrans': obj('inventoryCameraTrans', (0.4, ROOF + 1.1, -5.6), euler=(10, 0, 0)),
-    }
-    comp = {'type': 'Stage', 'playTime': playTime}
-    for k, v in anchors.items():
-        comp[k] = ref(v)
-    if boxes:
-        comp['hpBoxs'] = [ref(b) for b in boxes]
-    if castles:
-        comp['castleHitObjects'] = [ref(x) for x in castles]
-    return obj(name, comps=[comp], children=list(anchors.values()) + content)
+    return sb.stage(name, content, playTime, boxes, castles, cam=CAM, floor=ROOF, battlefield=battlefield)
 
 
 def billboard_wall(name, pos, height=3.0, width=5.0):

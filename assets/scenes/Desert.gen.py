@@ -325,16 +325,6 @@ def scenery():
 
 def stage(name, content, playTime=-1.0, boxes=(), castles=(), battlefield=(0, 1, 22)):
     c = CAM
-    anchors = {
-        'startSpot': obj('startSpot', (0.4, LEDGE, -1.2)),
-        # Behind the avatar: its half-turn brings it round to face the finale camera.
-        'lastDanceCameraTrans': obj('lastDanceCameraTrans', (0.4, LEDGE + 1.7, -6.8), euler=(8, 0, 0)),
-        'zoomCameraTrans': obj('zoomCameraTrans', (c[0], c[1] + 0.2, c[2] + 0.5)),
-        'attachCameraTrans': obj('attachCameraTrans', c),
-        'secondCameraTrans': obj('secondCameraTrans', (c[0], c[1], c[2] + 0.5)),
-        'battlefieldTrans': obj('battlefieldTrans', battlefield),
-        'inventoryCameraTrans': obj('inventoryCameraTrans', (0.4, LEDGE + 1.1, -5.6), euler=(10, 0, 0)),
-    }
     # The opening view is narrow on a phone held upright: the play is laid out wide here and
     # drawn in toward the centre line, so that every character, wherever it walks, stays in view
     # of every other.
@@ -344,14 +334,7 @@ def stage(name, content, playTime=-1.0, boxes=(), castles=(), battlefield=(0, 1,
         for x, z, what in positions(o):
             if abs(x) > 0.12 * (z - c[2]):
                 sys.exit(f'{name}/{what}: outside the opening view at x {x:.2f}, z {z}')
-    comp = {'type': 'Stage', 'playTime': playTime}
-    for k, v in anchors.items():
-        comp[k] = ref(v)
-    if boxes:
-        comp['hpBoxs'] = [ref(b) for b in boxes]
-    if castles:
-        comp['castleHitObjects'] = [ref(x) for x in castles]
-    return obj(name, comps=[comp], children=list(anchors.values()) + content)
+    return sb.stage(name, content, playTime, boxes, castles, cam=CAM, floor=LEDGE, battlefield=battlefield)
 
 
 SQUEEZE = 0.55

@@ -269,24 +269,7 @@ def harbor_set():
 # to one head shot, one of 90 or 120 to two.
 
 def stage(name, content, playTime=-1.0, boxes=(), castles=(), battlefield=(0, 1, 20)):
-    cam = CAM
-    anchors = {
-        'startSpot': obj('startSpot', (0.4, ROOF, -1.2)),
-        'lastDanceCameraTrans': obj('lastDanceCameraTrans', (0.4, ROOF + 1.7, -6.8), euler=(8, 0, 0)),
-        'zoomCameraTrans': obj('zoomCameraTrans', (cam[0], cam[1] + 0.2, cam[2] + 0.5)),
-        'attachCameraTrans': obj('attachCameraTrans', cam),
-        'secondCameraTrans': obj('secondCameraTrans', (cam[0], cam[1], cam[2] + 0.5)),
-        'battlefieldTrans': obj('battlefieldTrans', battlefield),
-        'inventoryCameraTrans': obj('inventoryCameraTrans', (0.4, ROOF + 1.1, -5.6), euler=(10, 0, 0)),
-    }
-    comp = {'type': 'Stage', 'playTime': playTime}
-    for k, v in anchors.items():
-        comp[k] = ref(v)
-    if boxes:
-        comp['hpBoxs'] = [ref(b) for b in boxes]
-    if castles:
-        comp['castleHitObjects'] = [ref(c) for c in castles]
-    return obj(name, comps=[comp], children=list(anchors.values()) + content)
+    return sb.stage(name, content, playTime, boxes, castles, cam=CAM, floor=ROOF, battlefield=battlefield)
 
 
 def cargo(name, pos, health):

@@ -134,18 +134,20 @@ def waypoint(name, pos):
 
 # --- the stage rig ------------------------------------------------------------------------------
 
-def stage(name, content, playTime=-1.0, boxes=(), castles=(), cam=(0, 2.6, 1.0)):
+def stage(name, content, playTime=-1.0, boxes=(), castles=(), cam=(0, 2.6, 1.0), floor=0,
+          battlefield=(0, 1, 20)):
+    # `floor`: the height the avatar stands at (a battlefield's roof or ledge); `cam` the view's.
     anchors = {
-        'startSpot': obj('startSpot', (0.4, 0, -1.2)),
+        'startSpot': obj('startSpot', (0.4, floor, -1.2)),
         # Behind the avatar: its half-turn brings it round to face the finale camera.
-        'lastDanceCameraTrans': obj('lastDanceCameraTrans', (0.4, 1.7, -6.8), euler=(8, 0, 0)),
+        'lastDanceCameraTrans': obj('lastDanceCameraTrans', (0.4, floor + 1.7, -6.8), euler=(8, 0, 0)),
         'zoomCameraTrans': obj('zoomCameraTrans', (cam[0], cam[1] + 0.2, cam[2] + 0.5)),
         'attachCameraTrans': obj('attachCameraTrans', cam),
         'secondCameraTrans': obj('secondCameraTrans', (cam[0], cam[1], cam[2] + 0.5)),
-        'battlefieldTrans': obj('battlefieldTrans', (0, 1, 20)),
+        'battlefieldTrans': obj('battlefieldTrans', battlefield),
         # Far enough behind the avatar (which turns to face it) that its upper body and the weapon
         # in its hands show above the inventory panel.
-        'inventoryCameraTrans': obj('inventoryCameraTrans', (0.4, 1.1, -5.6), euler=(10, 0, 0)),
+        'inventoryCameraTrans': obj('inventoryCameraTrans', (0.4, floor + 1.1, -5.6), euler=(10, 0, 0)),
     }
     comp = {'type': 'Stage', 'playTime': playTime}
     for k, v in anchors.items():

@@ -55,12 +55,7 @@ MATERIALS = {
 
 
 def write_materials():
-    folder = os.path.join(ROOT, 'materials', 'city')
-    os.makedirs(folder, exist_ok=True)
-    for name, doc in MATERIALS.items():
-        with open(os.path.join(folder, name + '.material.json'), 'w') as f:
-            json.dump(doc, f)
-            f.write('\n')
+    sb.write_material_folder('city', MATERIALS)
 
 
 def mat(name):

@@ -47,12 +47,7 @@ MATERIALS = {
 
 
 def write_materials():
-    folder = os.path.join(ROOT, 'materials', 'desert')
-    os.makedirs(folder, exist_ok=True)
-    for name, doc in MATERIALS.items():
-        with open(os.path.join(folder, name + '.material.json'), 'w') as f:
-            json.dump(doc, f)
-            f.write('\n')
+    sb.write_material_folder('desert', MATERIALS)
 
 
 def mat(name):

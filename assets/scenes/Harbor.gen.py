@@ -32,13 +32,8 @@ MATERIALS = {
 
 
 def write_materials():
-    folder = os.path.join(ROOT, 'materials', 'harbor')
-    os.makedirs(folder, exist_ok=True)
-    for name, colour in MATERIALS.items():
-        shader = 'Unlit' if name == 'lamp_glow' else 'LitColor'
-        with open(os.path.join(folder, name + '.material.json'), 'w') as f:
-            json.dump({'shader': shader, 'color': colour}, f)
-            f.write('\n')
+    sb.write_material_folder('harbor', {name: {'shader': 'Unlit' if name == 'lamp_glow' else 'LitColor', 'color': colour}
+                                        for name, colour in MATERIALS.items()})
 
 
 _pid = [0]

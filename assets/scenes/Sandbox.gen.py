@@ -132,6 +132,17 @@ def waypoint(name, pos):
     return inst('props/waypoint', name, pos)
 
 
+
+def write_material_folder(folder, materials):
+    # A battlefield's own materials, one file each under materials/<folder>/.
+    path = os.path.join(ROOT, 'materials', folder)
+    os.makedirs(path, exist_ok=True)
+    for name, doc in materials.items():
+        with open(os.path.join(path, name + '.material.json'), 'w') as f:
+            json.dump(doc, f)
+            f.write('\n')
+
+
 # --- the stage rig ------------------------------------------------------------------------------
 
 def stage(name, content, playTime=-1.0, boxes=(), castles=(), cam=(0, 2.6, 1.0), floor=0,

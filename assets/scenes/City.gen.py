@@ -567,28 +567,11 @@ STAGES = [city_01, city_02, city_03, city_04, city_05, city_06, city_07, city_08
 
 
 def scene():
-    cam = obj('Main Camera', CAM, tag='MainCamera', comps=[{
-        'type': 'Camera', 'fieldOfView': 50, 'nearClipPlane': 0.3, 'farClipPlane': 300, 'clearFlags': 'Skybox',
-        # Late afternoon haze over the rooftops.
-        'skyTopColor': [0.27, 0.4, 0.66, 1], 'skyHorizonColor': [0.98, 0.78, 0.58, 1]}], oid=1)
-    sun = obj('Sun', (0, 20, 0), euler=(32, -35, 0), comps=[{
-        'type': 'Light', 'color': [1, 0.88, 0.72, 1], 'intensity': 1.05, 'ambientColor': [0.4, 0.42, 0.52, 1],
-        'fog': True, 'fogColor': [0.9, 0.78, 0.66, 1], 'fogStart': 40, 'fogEnd': 140}], oid=2)
-    # The camera orbits the rig 3 units behind it: at elevation 0 it sits on attachCameraTrans.
-    rig = inst('player/player_rig', 'PlayerRig', (CAM[0], CAM[1], CAM[2] + 3.0), oid=4)
-    syncer = {'prefab': 'screens/scene_syncer', 'id': 5, 'name': 'SceneSyncer'}
-    gm = obj('GameManager', comps=[{
-        'type': 'GameManager', 'gameController': {'ref': 4}, 'sceneSyncer': {'ref': 5},
-        'userCharacterPrefab': 'prefab:characters/player_avatar',
-        'deadMaterial': 'material:characters/dead'}],
-        children=[{'prefab': 'ui/hud', 'id': 6, 'name': 'GameUI', 'override': {'GameUI': {
-            'resultUI': {'ref': 11}, 'inventoryUI': {'ref': 12}, 'inventoryButton': {'ref': 14},
-            'stageStep': {'ref': 16}, 'stageInfoEX': {'ref': 17}}}}], oid=7)
-    stages = obj('Stages', children=[s() for s in STAGES], oid=9)
-    events = obj('EventSystem', comps=[{'type': 'EventSystem'}], oid=13)
-    controls = {'prefab': 'ui/control_buttons', 'id': 30, 'name': 'ControlButtons'}
-    return {'objects': [cam, sun, city(), rig, syncer, gm, sb.presentation(), stages, events, sb.screens_canvas(),
-                        controls]}
+    return sb.scene(cam_pos=CAM, sun_pos=(0, 20, 0), sun_euler=(32, -35, 0), world=city(), stages=STAGES,
+                    # Late afternoon haze over the rooftops.
+                    sky={'skyTopColor': [0.27, 0.4, 0.66, 1], 'skyHorizonColor': [0.98, 0.78, 0.58, 1]},
+                    light={'color': [1, 0.88, 0.72, 1], 'intensity': 1.05, 'ambientColor': [0.4, 0.42, 0.52, 1],
+                           'fog': True, 'fogColor': [0.9, 0.78, 0.66, 1], 'fogStart': 40, 'fogEnd': 140})
 
 
 if __name__ == '__main__':

@@ -610,28 +610,10 @@ STAGES = [desert_01, desert_02, desert_03, desert_04, desert_05, desert_06, dese
 
 
 def scene():
-    cam = obj('Main Camera', CAM, tag='MainCamera', comps=[{
-        'type': 'Camera', 'fieldOfView': 50, 'nearClipPlane': 0.3, 'farClipPlane': 300, 'clearFlags': 'Skybox',
-        # A bleached, hot sky fading to a dusty orange at the horizon.
-        'skyTopColor': [0.36, 0.55, 0.82, 1], 'skyHorizonColor': [0.98, 0.8, 0.56, 1]}], oid=1)
-    sun = obj('Sun', (0, 10, 0), euler=(24, -35, 0), comps=[{
-        'type': 'Light', 'color': [1, 0.84, 0.62, 1], 'intensity': 1.15, 'ambientColor': [0.56, 0.46, 0.38, 1]}],
-        oid=2)
-    # The camera orbits the rig 3 units behind it: at elevation 0 it sits on attachCameraTrans.
-    rig = inst('player/player_rig', 'PlayerRig', (CAM[0], CAM[1], CAM[2] + 3.0), oid=4)
-    syncer = {'prefab': 'screens/scene_syncer', 'id': 5, 'name': 'SceneSyncer'}
-    gm = obj('GameManager', comps=[{
-        'type': 'GameManager', 'gameController': {'ref': 4}, 'sceneSyncer': {'ref': 5},
-        'userCharacterPrefab': 'prefab:characters/player_avatar',
-        'deadMaterial': 'material:characters/dead'}],
-        children=[{'prefab': 'ui/hud', 'id': 6, 'name': 'GameUI', 'override': {'GameUI': {
-            'resultUI': {'ref': 11}, 'inventoryUI': {'ref': 12}, 'inventoryButton': {'ref': 14},
-            'stageStep': {'ref': 16}, 'stageInfoEX': {'ref': 17}}}}], oid=7)
-    stages = obj('Stages', children=[s() for s in STAGES], oid=9)
-    events = obj('EventSystem', comps=[{'type': 'EventSystem'}], oid=13)
-    controls = {'prefab': 'ui/control_buttons', 'id': 30, 'name': 'ControlButtons'}
-    return {'objects': [cam, sun, scenery(), rig, syncer, gm, sb.presentation(), stages, events,
-                        sb.screens_canvas(), controls]}
+    return sb.scene(cam_pos=CAM, sun_euler=(24, -35, 0), world=scenery(), stages=STAGES,
+                    # A bleached, hot sky fading to a dusty orange at the horizon.
+                    sky={'skyTopColor': [0.36, 0.55, 0.82, 1], 'skyHorizonColor': [0.98, 0.8, 0.56, 1]},
+                    light={'color': [1, 0.84, 0.62, 1], 'intensity': 1.15, 'ambientColor': [0.56, 0.46, 0.38, 1]})
 
 
 if __name__ == '__main__':

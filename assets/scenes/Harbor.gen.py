@@ -494,23 +494,11 @@ STAGES = [harbor_01, harbor_02, harbor_03, harbor_04, harbor_05, harbor_06, harb
 
 
 def scene():
-    s = sb.scene()
-    objs = s['objects']
-    cam, sun, ground, rig = objs[0], objs[1], objs[2], objs[3]
-    cam['transform']['position'] = list(CAM)
-    cam['components'][0].update({'skyTopColor': [0.52, 0.58, 0.64, 1], 'skyHorizonColor': [0.78, 0.8, 0.82, 1],
-                                  'farClipPlane': 400})
-    sun['transform']['euler'] = [38, -35, 0]
-    sun['components'][0].update({'color': [0.86, 0.9, 0.97, 1], 'intensity': 0.85,
-                                 'ambientColor': [0.46, 0.5, 0.56, 1], 'fog': True,
-                                 'fogColor': [0.74, 0.77, 0.8, 1], 'fogStart': 45, 'fogEnd': 190})
-    rig['transform']['position'] = [CAM[0], CAM[1], CAM[2] + 3.0]
-    objs[2] = harbor_set()
-    objs[2]['id'] = ground['id']
-    for o in objs:
-        if o.get('name') == 'Stages':
-            o['children'] = [f() for f in STAGES]
-    return s
+    return sb.scene(cam_pos=CAM, sun_euler=(38, -35, 0), world=harbor_set(), stages=STAGES,
+                    sky={'skyTopColor': [0.52, 0.58, 0.64, 1], 'skyHorizonColor': [0.78, 0.8, 0.82, 1],
+                         'farClipPlane': 400},
+                    light={'color': [0.86, 0.9, 0.97, 1], 'intensity': 0.85, 'ambientColor': [0.46, 0.5, 0.56, 1],
+                           'fog': True, 'fogColor': [0.74, 0.77, 0.8, 1], 'fogStart': 45, 'fogEnd': 190})
 
 
 if __name__ == '__main__':

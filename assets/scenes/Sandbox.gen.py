@@ -399,17 +399,22 @@ def presentation():
                children=[obj('Effects', children=pools), obj('Sounds', children=sources)], oid=8)
 
 
-def scene():
-    cam = obj('Main Camera', (0, 2.6, 1.0), tag='MainCamera', comps=[{
+def scene(cam_pos=(0, 2.6, 1.0), sky=None, sun_pos=(0, 10, 0), sun_euler=(50, 30, 0), light=None, world=None,
+          stages=None):
+    # Every stage scene: the Sandbox's own look unless a battlefield gives its camera position, sky
+    # (camera fields), sun, light fields, its world in place of the ground, and its stages.
+    cam = obj('Main Camera', cam_pos, tag='MainCamera', comps=[{
         'type': 'Camera', 'fieldOfView': 50, 'nearClipPlane': 0.3, 'farClipPlane': 300, 'clearFlags': 'Skybox',
-        'skyTopColor': [0.3, 0.52, 0.88, 1], 'skyHorizonColor': [0.85, 0.88, 0.92, 1]}], oid=1)
-    sun = obj('Sun', (0, 10, 0), euler=(50, 30, 0), comps=[{
-        'type': 'Light', 'color': [1, 0.97, 0.9, 1], 'intensity': 1.0, 'ambientColor': [0.42, 0.45, 0.52, 1]}], oid=2)
-    ground = obj('Ground', (0, -0.5, 20), scale=(80, 1, 80), comps=[
+        'skyTopColor': [0.3, 0.52, 0.88, 1], 'skyHorizonColor': [0.85, 0.88, 0.92, 1], **(sky or {})}], oid=1)
+    sun = obj('Sun', sun_pos, euler=sun_euler, comps=[{
+        'type': 'Light', 'color': [1, 0.97, 0.9, 1], 'intensity': 1.0, 'ambientColor': [0.42, 0.45, 0.52, 1],
+        **(light or {})}], oid=2)
+    ground = world or obj('Ground', (0, -0.5, 20), scale=(80, 1, 80), comps=[
         {'type': 'MeshRenderer', 'mesh': 'mesh:cube', 'materials': ['material:props/stone']},
         {'type': 'BoxCollider', 'size': [1, 1, 1]}], oid=3)
+    ground['id'] = 3
     # The camera orbits the rig 3 units behind it: at elevation 0 it sits on attachCameraTrans.
-    rig = inst('player/player_rig', 'PlayerRig', (0, 2.6, 4.0), oid=4)
+    rig = inst('player/player_rig', 'PlayerRig', (cam_pos[0], cam_pos[1], cam_pos[2] + 3.0), oid=4)
     syncer = {'prefab': 'screens/scene_syncer', 'id': 5, 'name': 'SceneSyncer'}
     gm = obj('GameManager', comps=[{
         'type': 'GameManager', 'gameController': {'ref': 4}, 'sceneSyncer': {'ref': 5},
@@ -419,7 +424,7 @@ def scene():
             'resultUI': {'ref': 11}, 'inventoryUI': {'ref': 12}, 'inventoryButton': {'ref': 14},
             'stageStep': {'ref': 16}, 'stageInfoEX': {'ref': 17}, 'portrait': {'ref': 20}}}}], oid=7)
     pres = presentation()
-    stages = obj('Stages', children=[s() for s in STAGES], oid=9)
+    stages = obj('Stages', children=[s() for s in (stages or STAGES)], oid=9)
     events = obj('EventSystem', comps=[{'type': 'EventSystem'}], oid=13)
     controls = {'prefab': 'ui/control_buttons', 'id': 30, 'name': 'ControlButtons'}
     return {'objects': [cam, sun, ground, rig, syncer, gm, pres, stages, events, screens_canvas(), controls]}

@@ -1,4 +1,6 @@
 // The mask holds each outline's colour and, in alpha, its thickness over 64 pixels.
+// With RINGS and DIRS defined (a hard edge) the search has fixed bounds that the compiler
+// unrolls into straight code, without a loop or a table lookup per pixel.
 uniform sampler2D uTex;
 uniform float uMaxRadius;
 uniform float uBlur;  // pixels over which the outer edge fades out; 0 is a hard edge
@@ -25,6 +27,20 @@ void main() {
     ivec2 at = ivec2(gl_FragCoord.xy);
     if (texelFetch(uTex, at, 0).a > 0.0) discard;
     ivec2 size = textureSize(uTex, 0) - 1;
+#ifdef RINGS
+    // Nearest ring first, as below: searched from the outside in, the last hit is the first.
+    vec4 found = vec4(0.0);
+    for (int ring = RINGS; ring >= 1; --ring) {
+        float d = uMaxRadius * float(ring) / float(RINGS);
+        for (int k = DIRS - 1; k >= 0; --k) {
+            ivec2 q = clamp(at + ivec2(round(kDirs[k * (16 / DIRS)] * d)), ivec2(0), size);
+            vec4 m = texelFetch(uTex, q, 0);
+            if (m.a > 0.0 && d <= m.a * 64.0 + 0.5) found = vec4(m.rgb, 1.0);
+        }
+    }
+    if (found.a == 0.0) discard;
+    fragColor = found;
+#else
     // About a ring per pixel of thickness, and fewer directions for thin lines: a thin outline
     // costs few samples. A soft edge needs the distance finer, so it may take more rings.
     int rings = clamp(int(ceil(uMaxRadius)), 1, uBlur > 0.0 ? 24 : 8);
@@ -44,4 +60,5 @@ void main() {
         }
     }
     discard;
+#endif
 }

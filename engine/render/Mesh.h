@@ -36,6 +36,10 @@ public:
     std::vector<Vector2> uvs;      // empty or one per position
     std::vector<uint32_t> indices;
     std::vector<SubMesh> subMeshes;
+    // The same shape with fewer triangles, drawn in its place when the mesh spans fewer than
+    // `coarseBelowPixels` on screen: a small sphere looks the same with a quarter of them.
+    std::shared_ptr<const Mesh> coarse;
+    float coarseBelowPixels = 0.0f;
 
     // Area-weighted vertex normals from the triangles.
     void RecalculateNormals();

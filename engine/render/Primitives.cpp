@@ -2,7 +2,9 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <cmath>
 
 namespace engine {
@@ -41,6 +43,20 @@ struct Builder {
 };
 
 constexpr float kPi = glm::pi<float>();
+
+// Below this many pixels across, half the segments of a round primitive move its outline by
+// about a pixel at most, and its shading not at all (the normals stay smooth).
+constexpr float kCoarseBelowPixels = 48.0f;
+constexpr int kCoarseSegments = 12;
+
+std::shared_ptr<Mesh> WithCoarse(std::shared_ptr<Mesh> fine, int segments,
+                                 const std::function<std::shared_ptr<Mesh>()>& coarse) {
+    if (segments > kCoarseSegments) {
+        fine->coarse = coarse();
+        fine->coarseBelowPixels = kCoarseBelowPixels;
+    }
+    return fine;
+}
 
 // A grid of rings around the y axis; ring(i) gives (y offset, radius, normal y, normal radial).
 template <class Ring>
@@ -101,7 +117,9 @@ std::shared_ptr<Mesh> Primitives::Sphere(int segments, int rings) {
         const float t = kPi * static_cast<float>(i) / static_cast<float>(rings);
         return std::array<float, 4>{0.5f * std::cos(t), 0.5f * std::sin(t), std::cos(t), std::sin(t)};
     });
-    return b.done();
+    return WithCoarse(b.done(), segments, [&] {
+        return Sphere(kCoarseSegments, std::max(4, rings * kCoarseSegments / segments));
+    });
 }
 
 std::shared_ptr<Mesh> Primitives::Capsule(int segments, int capRings) {
@@ -116,7 +134,9 @@ std::shared_ptr<Mesh> Primitives::Capsule(int segments, int capRings) {
         const float y = 0.5f * std::cos(t) + (top ? 0.5f : -0.5f);
         return std::array<float, 4>{y, 0.5f * std::sin(t), std::cos(t), std::sin(t)};
     });
-    return b.done();
+    return WithCoarse(b.done(), segments, [&] {
+        return Capsule(kCoarseSegments, std::max(2, capRings * kCoarseSegments / segments));
+    });
 }
 
 std::shared_ptr<Mesh> Primitives::Cylinder(int segments) {

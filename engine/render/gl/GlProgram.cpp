@@ -42,11 +42,11 @@ GlProgram::~GlProgram() {
 }
 
 std::string GlProgram::buildFromFiles(const std::string& label, const std::string& vertexFile,
-                                      const std::string& fragmentFile) {
+                                      const std::string& fragmentFile, const std::string& fragmentDefines) {
     std::string vertex, fragment;
     try {
         vertex = ReadShader(vertexFile);
-        fragment = ReadShader(fragmentFile);
+        fragment = fragmentDefines + ReadShader(fragmentFile);
     } catch (const ContentError& e) {
         return label + ": " + e.what();
     }

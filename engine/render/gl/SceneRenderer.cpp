@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -25,10 +26,20 @@ namespace engine {
 
 namespace {
 
-// Whether a mesh's bounds lie wholly outside one side of the view volume, given the mesh's
-// model-view-projection matrix.
-bool OutsideView(const Bounds& local, const glm::mat4& mvp) {
+// Where a mesh's bounds land on a `w` x `h` screen, given its model-view-projection matrix.
+struct ScreenBox {
+    bool outside = false;                  // wholly beyond one side of the view volume: nothing of it is seen
+    bool behind = false;                   // a corner lies behind the eye, so the box has no bound on screen
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels from the bottom left, when not behind
+    float across() const {
+        return behind ? std::numeric_limits<float>::infinity() : std::max(x1 - x0, y1 - y0);
+    }
+};
+
+ScreenBox Project(const Bounds& local, const glm::mat4& mvp, int w, int h) {
+    ScreenBox box;
     int out[6] = {0, 0, 0, 0, 0, 0};
+    float nx0 = 1e30f, ny0 = 1e30f, nx1 = -1e30f, ny1 = -1e30f;
     for (int k = 0; k < 8; ++k) {
         const glm::vec4 c =
             mvp * glm::vec4(k & 1 ? local.max().x : local.min().x, k & 2 ? local.max().y : local.min().y,
@@ -39,10 +50,30 @@ bool OutsideView(const Bounds& local, const glm::mat4& mvp) {
         out[3] += c.y > c.w;
         out[4] += c.z < -c.w;
         out[5] += c.z > c.w;
+        if (c.w <= 1e-6f) {
+            box.behind = true;
+            continue;
+        }
+        nx0 = std::min(nx0, c.x / c.w);
+        nx1 = std::max(nx1, c.x / c.w);
+        ny0 = std::min(ny0, c.y / c.w);
+        ny1 = std::max(ny1, c.y / c.w);
     }
-    for (int n : out)
-        if (n == 8) return true;
-    return false;
+    for (int n : out) box.outside = box.outside || n == 8;
+    if (!box.behind) {
+        box.x0 = (nx0 * 0.5f + 0.5f) * static_cast<float>(w);
+        box.x1 = (nx1 * 0.5f + 0.5f) * static_cast<float>(w);
+        box.y0 = (ny0 * 0.5f + 0.5f) * static_cast<float>(h);
+        box.y1 = (ny1 * 0.5f + 0.5f) * static_cast<float>(h);
+    }
+    return box;
+}
+
+// The mesh to draw for one that spans `box` on screen: its coarse stand-in when small enough.
+const Mesh* Detail(const Mesh* mesh, const ScreenBox& box) {
+    // A stand-in has one sub-mesh, so only a mesh of one material may use it.
+    const bool coarse = mesh->coarse && mesh->subMeshes.size() <= 1 && box.across() < mesh->coarseBelowPixels;
+    return coarse ? mesh->coarse.get() : mesh;
 }
 
 constexpr GLsizei kMeshStride = 36;  // position 12, normal 12, colour 4, uv 8
@@ -96,11 +127,13 @@ std::string SceneRenderer::init() {
         {&radialBlur_, {"fullscreen.vert", "radial_blur.frag"}},
         {&rainbow_, {"fullscreen.vert", "rainbow.frag"}},
         {&comic_, {"fullscreen.vert", "comic.frag"}},
-        {&outlineMask_, {"mesh.vert", "flat.frag"}},
+        {&outlineMask_, {"outline_mask.vert", "outline_mask.frag"}},
         {&outlineEdge_, {"fullscreen.vert", "outline_edge.frag"}},
     };
     for (const auto& [prog, src] : programs)
         if (std::string e = prog->buildFromFiles("built-in", src.first, src.second); !e.empty()) return e;
+    // The usual outline's variant now; others when first drawn.
+    if (!hardEdgeProgram(3.0f).valid()) return "built-in: the outline edge search did not build";
 
     gl.GenVertexArrays(1, &emptyVao_);
     gl.GenBuffers(1, &instanceVbo_);
@@ -117,6 +150,13 @@ std::string SceneRenderer::init() {
     gl.EnableVertexAttribArray(2);
     gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                            reinterpret_cast<const void*>(5 * sizeof(float)));
+    gl.GenBuffers(1, &maskVbo_);
+    gl.GenVertexArrays(1, &rectVao_);
+    gl.GenBuffers(1, &rectVbo_);
+    gl.BindVertexArray(rectVao_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, rectVbo_);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     gl.BindVertexArray(0);
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -144,6 +184,9 @@ void SceneRenderer::shutdown() {
     gl.DeleteVertexArrays(1, &dynVao_);
     gl.DeleteBuffers(1, &instanceVbo_);
     gl.DeleteBuffers(1, &dynVbo_);
+    gl.DeleteBuffers(1, &maskVbo_);
+    gl.DeleteVertexArrays(1, &rectVao_);
+    gl.DeleteBuffers(1, &rectVbo_);
     gl.DeleteTextures(1, &white_);
     ready_ = false;
 }
@@ -262,6 +305,8 @@ void SceneRenderer::render(int width, int height, float time, int outWidth, int 
     frameFbo_ = 0;
     scaled_ = false;
     if (!ready_ || width < 1 || height < 1) return;
+    viewW_ = width;
+    viewH_ = height;
     Camera* cam = Camera::main();
     // Straight to the window when nothing needs the picture afterwards: a full-screen copy is a
     // real cost on a software rasteriser. A lowered rendering resolution draws into a target of
@@ -304,7 +349,7 @@ void SceneRenderer::render(int width, int height, float time, int outWidth, int 
     // Billboards and shadow discs are single quads seen from either side.
     gl.Disable(GL_CULL_FACE);
     drawBillboards(*cam, viewProj);
-    drawOutlines(*cam, viewProj, width, height, frameFbo_);
+    drawOutlines(viewProj, width, height, frameFbo_);
     gl.Disable(GL_DEPTH_TEST);
     if (filtered) {
         const GLuint finalTex = applyFilters(scene_.color, width, height, time);
@@ -316,6 +361,7 @@ void SceneRenderer::render(int width, int height, float time, int outWidth, int 
     stats_.drawCalls = gl.drawCalls;
     // Keys of meshes and materials no longer drawn would pile up over a long run.
     if (groups_.size() > 512) std::erase_if(groups_, [](const auto& g) { return g.second.empty(); });
+    if (maskGroups_.size() > 64) std::erase_if(maskGroups_, [](const auto& g) { return g.second.empty(); });
     if (billboardVerts_.size() > 64)
         std::erase_if(billboardVerts_, [](const auto& g) { return g.second.empty(); });
 }
@@ -389,7 +435,9 @@ void SceneRenderer::drawMeshes(const Camera& cam, const glm::mat4& viewProj,
     for (auto& [key, mats] : groups) mats.clear();
     auto& parts = parts_;
     auto add = [&](const Mesh* mesh, const Renderer& r, size_t slot, const glm::mat4& m) {
-        if (OutsideView(mesh->bounds(), viewProj * m)) return;  // culled: nothing of it is seen
+        const ScreenBox box = Project(mesh->bounds(), viewProj * m, viewW_, viewH_);
+        if (box.outside) return;
+        mesh = Detail(mesh, box);
         const size_t subs = std::max<size_t>(1, mesh->subMeshes.size());
         if (slot == SIZE_MAX) {
             for (size_t s = 0; s < subs; ++s)
@@ -575,7 +623,7 @@ void SceneRenderer::drawBillboards(const Camera& cam, const glm::mat4& viewProj)
     gl.Disable(GL_BLEND);
 }
 
-void SceneRenderer::drawOutlines(const Camera& cam, const glm::mat4& viewProj, int w, int h, GLuint target) {
+void SceneRenderer::drawOutlines(const glm::mat4& viewProj, int w, int h, GLuint target) {
     std::vector<Outline*> outlines;
     for (Outline* o : FindObjectsOfType<Outline>())
         if (o->enabled() && o->pixels() > 0.0f) outlines.push_back(o);
@@ -587,16 +635,46 @@ void SceneRenderer::drawOutlines(const Camera& cam, const glm::mat4& viewProj, i
         size_t last = first + 1;
         while (last < outlines.size() && outlines[last]->blurPixels() == outlines[first]->blurPixels())
             ++last;
-        drawOutlineGroup(cam, viewProj, w, h, target,
+        drawOutlineGroup(viewProj, w, h, target,
                          std::vector<Outline*>(outlines.begin() + static_cast<std::ptrdiff_t>(first),
                                                outlines.begin() + static_cast<std::ptrdiff_t>(last)));
         first = last;
     }
 }
 
-void SceneRenderer::drawOutlineGroup(const Camera& cam, const glm::mat4& viewProj, int w, int h,
-                                     GLuint target, const std::vector<Outline*>& outlines) {
+void SceneRenderer::drawOutlineGroup(const glm::mat4& viewProj, int w, int h, GLuint target,
+                                     const std::vector<Outline*>& outlines) {
     const float blur = std::min(outlines.front()->blurPixels(), 60.0f);
+    // Every outlined part, instanced per mesh with its outline's colour and thickness, and the
+    // box it covers on screen: the edge search runs only around those boxes.
+    for (auto& [mesh, list] : maskGroups_) list.clear();
+    std::vector<std::array<float, 4>>& boxes = outlineBoxes_;
+    boxes.clear();
+    float maxRadius = 0.0f;
+    for (Outline* o : outlines) {
+        const float px = std::min(o->pixels(), 60.0f);
+        maxRadius = std::max(maxRadius, px);
+        const Color c = o->displayColor();
+        const glm::vec4 mask(c.r, c.g, c.b, std::max(px / 64.0f, 1.0f / 255.0f));
+        for (Renderer* r : o->targets()) {
+            if (!r->enabled() || !r->isActiveAndEnabled()) continue;
+            parts_.clear();
+            if (auto* mr = dynamic_cast<MeshRenderer*>(r); mr && mr->mesh)
+                parts_.push_back({mr->mesh.get(), mr->transform()->localToWorldMatrix(), 0});
+            else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(r))
+                sr->placeParts(parts_);
+            for (const auto& p : parts_) {
+                const ScreenBox box = Project(p.mesh->bounds(), viewProj * p.localToWorld, w, h);
+                if (box.outside) continue;
+                // The mask matches what the mesh pass drew, stand-ins included.
+                maskGroups_[Detail(p.mesh, box)].push_back({p.localToWorld, mask});
+                if (box.behind)
+                    boxes.push_back({0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)});
+                else
+                    boxes.push_back({box.x0, box.y0, box.x1, box.y1});
+            }
+        }
+    }
     ensureTarget(mask_, w, h, false);
     // Filtering would blend an outline's colour and thickness with the empty pixels around it.
     gl.BindTexture(GL_TEXTURE_2D, mask_.color);
@@ -607,62 +685,42 @@ void SceneRenderer::drawOutlineGroup(const Camera& cam, const glm::mat4& viewPro
     gl.Clear(GL_COLOR_BUFFER_BIT);
     gl.Disable(GL_DEPTH_TEST);
     gl.Disable(GL_BLEND);
-    outlineMask_.use();
-    gl.UniformMatrix4fv(outlineMask_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    float maxRadius = 0.0f;
-    std::vector<std::array<float, 4>> boxes;  // screen x0, y0, x1, y1 of each outlined renderer
-    std::vector<SkinnedMeshRenderer::PlacedPart> parts;
-    for (Outline* o : outlines) {
-        const float px = std::min(o->pixels(), 60.0f);
-        maxRadius = std::max(maxRadius, px);
-        const Color c = o->displayColor();
-        gl.Uniform4f(outlineMask_.uniform("uColor"), c.r, c.g, c.b, std::max(px / 64.0f, 1.0f / 255.0f));
-        for (Renderer* r : o->targets()) {
-            if (!r->enabled() || !r->isActiveAndEnabled()) continue;
-            parts.clear();
-            if (auto* mr = dynamic_cast<MeshRenderer*>(r); mr && mr->mesh)
-                parts.push_back({mr->mesh.get(), mr->transform()->localToWorldMatrix(), 0});
-            else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(r))
-                sr->placeParts(parts);
-            for (const auto& p : parts) {
-                GpuMesh& g = gpuMesh(*p.mesh);
-                gl.BindVertexArray(g.vao);
-                for (GLuint i = 0; i < 4; ++i) {
-                    gl.DisableVertexAttribArray(4 + i);
-                    gl.VertexAttrib4f(4 + i, p.localToWorld[i][0], p.localToWorld[i][1], p.localToWorld[i][2],
-                                      p.localToWorld[i][3]);
-                }
-                gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(p.mesh->indices.size()), GL_UNSIGNED_INT,
-                                nullptr);
-                ++gl.drawCalls;
-                for (GLuint i = 0; i < 4; ++i) gl.EnableVertexAttribArray(4 + i);
-            }
-            // The edge pass only needs to run around what was outlined: a box per renderer.
-            const Bounds b = r->bounds();
-            float x0 = static_cast<float>(w), y0 = static_cast<float>(h), x1 = 0.0f, y1 = 0.0f;
-            for (int k = 0; k < 8; ++k) {
-                const Vector3 corner(k & 1 ? b.max().x : b.min().x, k & 2 ? b.max().y : b.min().y,
-                                     k & 4 ? b.max().z : b.min().z);
-                const Vector3 s = cam.WorldToScreenPoint(corner);
-                if (s.z <= 0) {
-                    x0 = y0 = 0;
-                    x1 = static_cast<float>(w);
-                    y1 = static_cast<float>(h);
-                    break;
-                }
-                x0 = std::min(x0, s.x);
-                y0 = std::min(y0, s.y);
-                x1 = std::max(x1, s.x);
-                y1 = std::max(y1, s.y);
-            }
-            if (x1 > x0 && y1 > y0) boxes.push_back({x0, y0, x1, y1});
+    maskData_.clear();
+    for (const auto& [mesh, list] : maskGroups_) maskData_.insert(maskData_.end(), list.begin(), list.end());
+    if (!maskData_.empty()) {
+        outlineMask_.use();
+        gl.UniformMatrix4fv(outlineMask_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        gl.BindBuffer(GL_ARRAY_BUFFER, maskVbo_);
+        const size_t bytes = maskData_.size() * sizeof(MaskInstance);
+        if (bytes > maskCapacity_) maskCapacity_ = bytes * 2;
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(maskCapacity_), nullptr, GL_DYNAMIC_DRAW);
+        gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), maskData_.data());
+        size_t first = 0;
+        for (const auto& [mesh, list] : maskGroups_) {
+            if (list.empty()) continue;
+            GpuMesh& g = gpuMesh(*mesh);
+            gl.BindVertexArray(g.vao);
+            gl.BindBuffer(GL_ARRAY_BUFFER, maskVbo_);
+            const size_t base = first * sizeof(MaskInstance);
+            for (GLuint i = 0; i < 4; ++i)
+                gl.VertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(MaskInstance),
+                                       reinterpret_cast<const void*>(base + i * sizeof(glm::vec4)));
+            gl.EnableVertexAttribArray(8);
+            gl.VertexAttribDivisor(8, 1);
+            gl.VertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(MaskInstance),
+                                   reinterpret_cast<const void*>(base + sizeof(glm::mat4)));
+            gl.DrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh->indices.size()),
+                                     GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
+            gl.DisableVertexAttribArray(8);
+            ++gl.drawCalls;
+            first += list.size();
         }
+        gl.BindVertexArray(0);
     }
-    gl.BindVertexArray(0);
     gl.BindFramebuffer(GL_FRAMEBUFFER, target);
-    // Whole pixels around each box, then overlapping boxes merged until none overlap, so no pixel
-    // is blended twice.
-    std::vector<std::array<int, 4>> rects;
+    // Whole pixels around each box, as far out as the thickest outline reaches.
+    std::vector<std::array<int, 4>>& rects = outlineRects_;
+    rects.clear();
     for (const auto& bx : boxes) {
         const int sx = std::max(0, static_cast<int>(bx[0] - maxRadius - 2)),
                   sy = std::max(0, static_cast<int>(bx[1] - maxRadius - 2));
@@ -670,6 +728,52 @@ void SceneRenderer::drawOutlineGroup(const Camera& cam, const glm::mat4& viewPro
                   ey = std::min(h, static_cast<int>(bx[3] + maxRadius + 2));
         if (ex > sx && ey > sy) rects.push_back({sx, sy, ex, ey});
     }
+    if (rects.empty()) return;
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, mask_.color);
+    if (blur <= 0.0f) {
+        // The boxes' union in 8-pixel tiles, one quad per run of tiles in a row: overlapping
+        // boxes (a character's parts overlap a lot) would run the search twice on shared pixels.
+        constexpr int kTile = 8;
+        const int tw = (w + kTile - 1) / kTile, th = (h + kTile - 1) / kTile;
+        tiles_.assign(static_cast<size_t>(tw) * static_cast<size_t>(th), 0);
+        for (const auto& rc : rects)
+            for (int ty = rc[1] / kTile; ty <= (rc[3] - 1) / kTile; ++ty)
+                std::fill_n(tiles_.begin() + ty * tw + rc[0] / kTile, (rc[2] - 1) / kTile - rc[0] / kTile + 1,
+                            1);
+        GlProgram& p = hardEdgeProgram(maxRadius);
+        p.use();
+        gl.Uniform1i(p.uniform("uTex"), 0);
+        gl.Uniform1f(p.uniform("uMaxRadius"), maxRadius);
+        gl.Uniform1f(p.uniform("uBlur"), 0.0f);
+        rectVerts_.clear();
+        const float sx = 2.0f / static_cast<float>(w), sy = 2.0f / static_cast<float>(h);
+        for (int ty = 0; ty < th; ++ty)
+            for (int tx = 0; tx < tw;) {
+                if (!tiles_[static_cast<size_t>(ty * tw + tx)]) {
+                    ++tx;
+                    continue;
+                }
+                int end = tx;
+                while (end < tw && tiles_[static_cast<size_t>(ty * tw + end)]) ++end;
+                const float x0 = static_cast<float>(tx * kTile) * sx - 1.0f;
+                const float x1 = static_cast<float>(std::min(end * kTile, w)) * sx - 1.0f;
+                const float y0 = static_cast<float>(ty * kTile) * sy - 1.0f;
+                const float y1 = static_cast<float>(std::min((ty + 1) * kTile, h)) * sy - 1.0f;
+                rectVerts_.insert(rectVerts_.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+                tx = end;
+            }
+        gl.BindVertexArray(rectVao_);
+        gl.BindBuffer(GL_ARRAY_BUFFER, rectVbo_);
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rectVerts_.size() * sizeof(float)),
+                      rectVerts_.data(), GL_STREAM_DRAW);
+        gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(rectVerts_.size() / 2));
+        ++gl.drawCalls;
+        gl.BindVertexArray(0);
+        return;
+    }
+    // A soft edge blends, so overlapping boxes are merged until none overlap: no pixel is
+    // blended twice.
     for (bool merged = true; merged;) {
         merged = false;
         for (size_t i = 0; i < rects.size() && !merged; ++i)
@@ -683,24 +787,36 @@ void SceneRenderer::drawOutlineGroup(const Camera& cam, const glm::mat4& viewPro
                 break;
             }
     }
-    if (rects.empty()) return;
     gl.Enable(GL_SCISSOR_TEST);
     outlineEdge_.use();
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, mask_.color);
     gl.Uniform1i(outlineEdge_.uniform("uTex"), 0);
     gl.Uniform1f(outlineEdge_.uniform("uMaxRadius"), maxRadius);
     gl.Uniform1f(outlineEdge_.uniform("uBlur"), blur);
-    if (blur > 0.0f) {
-        gl.Enable(GL_BLEND);
-        gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    }
+    gl.Enable(GL_BLEND);
+    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (const auto& rc : rects) {
         gl.Scissor(rc[0], rc[1], rc[2] - rc[0], rc[3] - rc[1]);
         fullScreen(outlineEdge_);
     }
     gl.Disable(GL_BLEND);
     gl.Disable(GL_SCISSOR_TEST);
+}
+
+GlProgram& SceneRenderer::hardEdgeProgram(float maxRadius) {
+    // The same ring and direction counts as the shader's own loop would take.
+    const int rings = std::clamp(static_cast<int>(std::ceil(maxRadius)), 1, 8);
+    const int dirs = maxRadius <= 4.0f ? 8 : 16;
+    auto& slot = hardEdges_[rings * 32 + dirs];
+    if (!slot) {
+        slot = std::make_unique<GlProgram>();
+        const std::string defines =
+            "#define RINGS " + std::to_string(rings) + "\n#define DIRS " + std::to_string(dirs) + "\n";
+        // init() built one variant of these files, so a later one fails only with a broken context.
+        if (std::string e = slot->buildFromFiles("outline", "screen_rect.vert", "outline_edge.frag", defines);
+            !e.empty())
+            Log::Error(e);
+    }
+    return *slot;
 }
 
 GLuint SceneRenderer::applyFilters(GLuint source, int w, int h, float time) {

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the loaded scenes through the main camera with GL: opaque meshes instanced per
 // (mesh, material, sub-mesh), the sky behind them, transparent meshes, blob shadows and
-// particles batched per material, outlines, then the enabled image filters. Without a filter or
+// particles batched per material, outlines, then the enabled image filters. Meshes outside the
+// view are skipped, and small round primitives drawn with their coarse stand-ins. Without a filter or
 // a lowered resolution the frame is drawn straight into the window.
 // Needs a current GL context; nothing here runs headless.
 //
@@ -11,7 +12,9 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -69,6 +72,10 @@ private:
         int w = 0, h = 0;
     };
     struct Batch;
+    struct MaskInstance {
+        glm::mat4 localToWorld;
+        glm::vec4 mask;  // the outline's colour, and its thickness over 64 pixels in alpha
+    };
 
     GpuMesh& gpuMesh(const Mesh& mesh);
     GLuint gpuTexture(const Texture* texture);
@@ -80,9 +87,9 @@ private:
     void drawMeshes(const Camera& cam, const glm::mat4& viewProj,
                     const std::function<void()>& beforeTransparent);
     void drawBillboards(const Camera& cam, const glm::mat4& viewProj);
-    void drawOutlines(const Camera& cam, const glm::mat4& viewProj, int w, int h, GLuint target);
+    void drawOutlines(const glm::mat4& viewProj, int w, int h, GLuint target);
     // Outlines of one softness (blurPixels) through one mask.
-    void drawOutlineGroup(const Camera& cam, const glm::mat4& viewProj, int w, int h, GLuint target,
+    void drawOutlineGroup(const glm::mat4& viewProj, int w, int h, GLuint target,
                           const std::vector<Outline*>& outlines);
     bool anyFilterOn(const Camera& cam) const;
     GLuint applyFilters(GLuint source, int w, int h, float time);
@@ -91,9 +98,15 @@ private:
     void setMaterialUniforms(GlProgram& p, const Material& m);
 
     GlProgram lit_, flat_, sky_, billboard_, copy_, radialBlur_, rainbow_, comic_, outlineMask_, outlineEdge_;
+    // The hard-edge search with its loop bounds fixed, one program per ring and direction count,
+    // built when first needed.
+    GlProgram& hardEdgeProgram(float maxRadius);
+    std::map<int, std::unique_ptr<GlProgram>> hardEdges_;
     GlProgram* meshProgram_ = nullptr;  // lit_, or flat_ when lit_ failed to build
     GLuint emptyVao_ = 0, instanceVbo_ = 0, dynVao_ = 0, dynVbo_ = 0, white_ = 0;
-    size_t instanceCapacity_ = 0, dynCapacity_ = 0;
+    GLuint maskVbo_ = 0, rectVao_ = 0, rectVbo_ = 0;
+    size_t instanceCapacity_ = 0, dynCapacity_ = 0, maskCapacity_ = 0;
+    int viewW_ = 0, viewH_ = 0;
     Target scene_, ping_, pong_, mask_;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     // Kept until shutdown: meshes and textures are shared assets that live for the run.
@@ -103,6 +116,13 @@ private:
     std::map<const Material*, std::vector<float>> billboardVerts_;
     std::vector<SkinnedMeshRenderer::PlacedPart> parts_;
     std::vector<glm::mat4> instanceData_;
+    // The outline pass's lists, kept across frames like the groups.
+    std::map<const Mesh*, std::vector<MaskInstance>> maskGroups_;
+    std::vector<MaskInstance> maskData_;
+    std::vector<std::array<float, 4>> outlineBoxes_;
+    std::vector<std::array<int, 4>> outlineRects_;
+    std::vector<float> rectVerts_;
+    std::vector<uint8_t> tiles_;
     std::vector<float> dynData_;
     Stats stats_;
     GLuint frameFbo_ = 0;

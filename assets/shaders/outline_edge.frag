@@ -1,6 +1,7 @@
 // The mask holds each outline's colour and, in alpha, its thickness over 64 pixels.
 // With RINGS and DIRS defined (a hard edge) the search has fixed bounds that the compiler
-// unrolls into straight code, without a loop or a table lookup per pixel.
+// unrolls into straight code, without a loop or a table lookup per pixel; WHOLE_PIXELS when
+// the thickness is RINGS pixels exactly.
 uniform sampler2D uTex;
 uniform float uMaxRadius;
 uniform float uBlur;  // pixels over which the outer edge fades out; 0 is a hard edge
@@ -29,12 +30,19 @@ void main() {
     ivec2 size = textureSize(uTex, 0) - 1;
 #ifdef RINGS
     // Nearest ring first, as below: searched from the outside in, the last hit is the first.
+    vec2 inv = 1.0 / vec2(size + 1);
     vec4 found = vec4(0.0);
     for (int ring = RINGS; ring >= 1; --ring) {
+#ifdef WHOLE_PIXELS
+        // A whole-pixel thickness puts the rings at whole pixels: every offset is a constant,
+        // and the offsets two rings share are fetched once.
+        float d = float(ring);
+#else
         float d = uMaxRadius * float(ring) / float(RINGS);
+#endif
         for (int k = DIRS - 1; k >= 0; --k) {
-            ivec2 q = clamp(at + ivec2(round(kDirs[k * (16 / DIRS)] * d)), ivec2(0), size);
-            vec4 m = texelFetch(uTex, q, 0);
+            vec2 q = vec2(at) + 0.5 + round(kDirs[k * (16 / DIRS)] * d);
+            vec4 m = texture(uTex, q * inv);  // nearest, clamped to the edge by the sampler
             if (m.a > 0.0 && d <= m.a * 64.0 + 0.5) found = vec4(m.rgb, 1.0);
         }
     }

@@ -325,7 +325,12 @@ void SceneRenderer::render(int width, int height, float time, int outWidth, int 
     const Color bg =
         cam && cam->clearFlags == CameraClearFlags::SolidColor ? cam->backgroundColor : Color::black();
     gl.ClearColor(bg.r, bg.g, bg.b, 1.0f);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The sky covers every pixel the meshes leave, so under a sky only depth needs clearing; the
+    // stencil goes with it, since clearing both is one pass and depth alone must keep it.
+    gl.StencilMask(0xFF);
+    gl.ClearStencil(0);
+    const bool underSky = cam && cam->clearFlags == CameraClearFlags::Skybox;
+    gl.Clear((underSky ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (!cam) return;
 
     const glm::mat4 viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
@@ -806,11 +811,13 @@ GlProgram& SceneRenderer::hardEdgeProgram(float maxRadius) {
     // The same ring and direction counts as the shader's own loop would take.
     const int rings = std::clamp(static_cast<int>(std::ceil(maxRadius)), 1, 8);
     const int dirs = maxRadius <= 4.0f ? 8 : 16;
-    auto& slot = hardEdges_[rings * 32 + dirs];
+    const bool whole = maxRadius == static_cast<float>(rings);
+    auto& slot = hardEdges_[rings * 64 + dirs * 2 + (whole ? 1 : 0)];
     if (!slot) {
         slot = std::make_unique<GlProgram>();
-        const std::string defines =
+        std::string defines =
             "#define RINGS " + std::to_string(rings) + "\n#define DIRS " + std::to_string(dirs) + "\n";
+        if (whole) defines += "#define WHOLE_PIXELS\n";
         // init() built one variant of these files, so a later one fails only with a broken context.
         if (std::string e = slot->buildFromFiles("outline", "screen_rect.vert", "outline_edge.frag", defines);
             !e.empty())

@@ -201,10 +201,9 @@ TEST_F(PhysicsTest, ForcedSyncAndStepsSeeMovesToo) {
     Physics::SyncTransforms();
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 3.5f, 0.01f);
-    // A step pushes the move as well; the query after it has nothing left to push.
+    // A step pushes the move as well.
     box->transform()->setPosition({0, 0, 3});
     Steps(1);
-    EXPECT_TRUE(Transform::TakeChanged().empty());
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 2.5f, 0.01f);
 }

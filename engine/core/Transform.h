@@ -99,6 +99,11 @@ public:
     // The same answer without the chain walk, but also true for a pose stale since before
     // `stamp` that nobody has read since: for consumers that read every pose they are told moved.
     bool worldChangedSince(uint64_t stamp) const { return worldStale_ || worldAt_ > stamp; }
+    // Whether something strictly below this transform changed after `stamp`. Exact for stamps
+    // at or after the last MarkSeen (older ones may read false): the physics push, its one
+    // consumer, calls MarkSeen at each push, which is what keeps a change's walk up short.
+    bool changedBelowSince(uint64_t stamp) const { return below_ > stamp; }
+    static void MarkSeen(uint64_t stamp) { seen_ = stamp; }
 
 private:
     friend class GameObject;  // adopting a child and placing a root are changes too
@@ -107,6 +112,7 @@ private:
     void touch();
 
     static inline uint64_t counter_ = 0;
+    static inline uint64_t seen_ = 0;
     // The world matrix with the world rotation and scale (parent's value times the local one),
     // computed at change counter worldAt_ and good until worldStale_ is set again.
     const glm::mat4& worldMatrix() const { return worldStale_ ? computeWorld() : world_; }
@@ -123,6 +129,7 @@ private:
     Transform* nextSibling_ = nullptr;
     Transform* previousSibling_ = nullptr;
     uint64_t version_ = 0;
+    uint64_t below_ = 0;  // the stamp of a change below, newer than seen_ whenever one happened
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_ = Quat::Identity();
     Vector3 localScale_{1, 1, 1};

@@ -119,8 +119,9 @@ private:
     const glm::mat4& computeWorld() const;  // brings the stale part of the chain up to date
     void markStale();
     void relink(Transform* parent);  // sets parent_ and keeps both child lists in step
-    // Laid out by use: the stale mark and the chain beside the component's own fields, then what
-    // a write touches, then the derived world values.
+    // Laid out by use, in 64-byte lines: the stale mark and the chain beside the component's own
+    // fields; the child links, stamps and local rotation (what marking and an animator's write
+    // touch); then the other local values and the derived world ones.
     mutable bool worldStale_ = true;
     Transform* parent_ = nullptr;  // mirrors the owner's parent object, for short chain walks
     // The children, in no particular order (the owner's list keeps the order): marking a subtree
@@ -130,13 +131,13 @@ private:
     Transform* previousSibling_ = nullptr;
     uint64_t version_ = 0;
     uint64_t below_ = 0;  // the stamp of a change below, newer than seen_ whenever one happened
-    Vector3 localPosition_{0, 0, 0};
-    Quaternion localRotation_ = Quat::Identity();
-    Vector3 localScale_{1, 1, 1};
     mutable uint64_t worldAt_ = 0;
-    mutable glm::mat4 world_{1.0f};
+    Quaternion localRotation_ = Quat::Identity();
+    Vector3 localPosition_{0, 0, 0};
+    Vector3 localScale_{1, 1, 1};
     mutable Quaternion worldRotation_ = Quat::Identity();
     mutable Vector3 worldScale_{1, 1, 1};
+    mutable glm::mat4 world_{1.0f};
 };
 
 }  // namespace engine

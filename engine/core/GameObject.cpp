@@ -35,7 +35,7 @@ std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name) {
 GameObject* GameObject::adoptChild(std::unique_ptr<GameObject> child) {
     GameObject* g = child.get();
     g->parent_ = this;
-    g->transform_->parent_ = transform_;
+    g->transform_->relink(transform_);
     g->transform_->touch();  // a new parent chain
     g->setSceneRecursive(scene_);
     children_.push_back(std::move(child));

@@ -135,6 +135,12 @@ private:
     // Active in the hierarchy; for a template, active by its own flags up to its root.
     bool activeForLookup() const;
 
+    // What the walks over the tree read first, in the object's first cache line.
+    Transform* transform_ = nullptr;
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
@@ -142,11 +148,6 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyQueued_ = false;
-    Scene* scene_ = nullptr;
-    GameObject* parent_ = nullptr;
-    Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
-    std::vector<std::unique_ptr<GameObject>> children_;
 };
 
 // Deferred to the end of the frame (or after `delay` seconds of game time).

@@ -3,6 +3,8 @@
 // handle that reads as null once its object is gone. Nothing in the game holds a raw pointer to
 // an Object across frames: it holds a Ref.
 
+#include "engine/core/SmallBlocks.h"
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -17,6 +19,7 @@ namespace detail {
 // itself lives until the last Ref lets go. Counts are atomic because callbacks carrying a Ref
 // may be copied on worker threads (the object itself is only ever touched on the main thread).
 struct LifeBlock {
+    ENGINE_SMALL_BLOCK_ALLOCATED
     Object* ptr;
     std::atomic<uint32_t> refs{1};  // the object's own reference, dropped when it dies
     explicit LifeBlock(Object* p) : ptr(p) {}
@@ -29,6 +32,7 @@ struct LifeBlock {
 
 class Object {
 public:
+    ENGINE_SMALL_BLOCK_ALLOCATED
     Object();
     virtual ~Object();
     Object(const Object&) = delete;

@@ -23,46 +23,49 @@ glm::mat4 TRS(const Vector3& p, const Quaternion& q, const Vector3& s) {
 
 }  // namespace
 
-std::vector<Transform*>& Transform::changedList() {
-    // Never freed: transforms held by other statics may still leave it at exit.
-    static auto* list = new std::vector<Transform*>();
-    return *list;
+Transform::~Transform() {
+    relink(nullptr);
+    // An owner's children go before its own components, so none should be left; a survivor
+    // would otherwise point back at freed memory.
+    for (Transform* c = firstChild_; c;) {
+        Transform* next = c->nextSibling_;
+        c->parent_ = c->nextSibling_ = c->previousSibling_ = nullptr;
+        c = next;
+    }
 }
 
-Transform::~Transform() {
-    if (listedIn_ != listGeneration_) return;
-    std::vector<Transform*>& list = changedList();
-    Transform* last = list.back();
-    list[changedSlot_] = last;
-    last->changedSlot_ = changedSlot_;
-    list.pop_back();
+void Transform::relink(Transform* parent) {
+    if (parent_) {
+        if (previousSibling_)
+            previousSibling_->nextSibling_ = nextSibling_;
+        else
+            parent_->firstChild_ = nextSibling_;
+        if (nextSibling_) nextSibling_->previousSibling_ = previousSibling_;
+    }
+    parent_ = parent;
+    previousSibling_ = nullptr;
+    nextSibling_ = parent ? parent->firstChild_ : nullptr;
+    if (nextSibling_) nextSibling_->previousSibling_ = this;
+    if (parent) parent->firstChild_ = this;
+}
+
+void Transform::markStale() {
+    if (worldStale_) return;  // and so is everything below it
+    worldStale_ = true;
+    for (Transform* c = firstChild_; c; c = c->nextSibling_) c->markStale();
 }
 
 void Transform::touch() {
     version_ = ++counter_;
-    if (listedIn_ == listGeneration_) return;
-    listedIn_ = listGeneration_;
-    std::vector<Transform*>& list = changedList();
-    changedSlot_ = list.size();
-    list.push_back(this);
+    markStale();
+    // Ancestors already marked since the last MarkSeen have marked theirs too.
+    for (Transform* a = parent_; a && a->below_ <= seen_; a = a->parent_) a->below_ = version_;
 }
 
 bool Transform::changedSince(uint64_t stamp) const {
     for (const Transform* t = this; t; t = t->parent())
         if (t->version_ > stamp) return true;
     return false;
-}
-
-std::vector<Transform*> Transform::TakeChanged() {
-    std::vector<Transform*> out;
-    TakeChanged(out);
-    return out;
-}
-
-void Transform::TakeChanged(std::vector<Transform*>& out) {
-    out.clear();
-    out.swap(changedList());
-    ++listGeneration_;
 }
 
 void Transform::setLocalRotation(const Quaternion& q) {
@@ -76,36 +79,20 @@ void Transform::setLocalEulerAngles(const Vector3& e) {
     touch();
 }
 
-bool Transform::worldFresh() const {
-    // Stamps only grow, so a matrix computed at worldAt_ holds while nothing in the chain was
-    // stamped after it and each parent's matrix is no newer than its child's.
-    for (const Transform* t = this;;) {
-        if (!t->hasWorld_ || t->version_ > t->worldAt_) return false;
-        const Transform* p = t->parent_;
-        if (!p) return true;
-        if (p->worldAt_ > t->worldAt_) return false;
-        t = p;
-    }
-}
-
-const glm::mat4& Transform::worldMatrix() const { return worldFresh() ? world_ : computeWorld(); }
-
 const glm::mat4& Transform::computeWorld() const {
-    const Transform* p = parent_;
-    if (p) {
+    if (!worldStale_) return world_;
+    if (const Transform* p = parent_) {
         const glm::mat4& above = p->computeWorld();
-        if (hasWorld_ && version_ <= worldAt_ && p->worldAt_ <= worldAt_) return world_;
         world_ = above * TRS(localPosition_, localRotation_, localScale_);
         worldRotation_ = p->worldRotation_ * localRotation_;
         worldScale_ = p->worldScale_ * localScale_;
     } else {
-        if (hasWorld_ && version_ <= worldAt_) return world_;
         world_ = TRS(localPosition_, localRotation_, localScale_);
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
     worldAt_ = counter_;
-    hasWorld_ = true;
+    worldStale_ = false;
     return world_;
 }
 
@@ -232,12 +219,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     if (np) {
         g->parent_ = np;
-        parent_ = np->transform();
+        relink(np->transform());
         if (g->scene_ != np->scene_) g->setSceneRecursive(np->scene_);
         np->children_.push_back(std::move(self));
     } else {
         g->parent_ = nullptr;
-        parent_ = nullptr;
+        relink(nullptr);
         Scene* scene = g->scene_ ? g->scene_ : &World::instance().activeScene();
         g->setSceneRecursive(scene);
         scene->roots_.push_back(std::move(self));

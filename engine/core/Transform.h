@@ -1,8 +1,10 @@
 #pragma once
 // Transform: position, rotation and scale of an object relative to its parent. World values are
-// derived on demand from the parent chain; the world matrix is kept until this transform or one
-// of its ancestors changes (by the change stamps below), so it is computed once per change. Conventions: left-handed, y up, +z forward, +x right;
-// degrees; Euler angles apply z, then x, then y and read back in [0, 360).
+// derived on demand from the parent chain and kept until this transform or one of its ancestors
+// changes: a change marks the subtree below it stale (stopping where it already is, since what is
+// stale has a stale subtree), so a read of a fresh pose is one flag test and a bone's world matrix
+// is computed once per change. Conventions: left-handed, y up, +z forward, +x right; degrees;
+// Euler angles apply z, then x, then y and read back in [0, 360).
 
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
@@ -22,7 +24,6 @@ enum class Space { World, Self };
 class Transform final : public Component {
 public:
     ~Transform() override;
-
     Vector3 localPosition() const { return localPosition_; }
     void setLocalPosition(const Vector3& p) {
         localPosition_ = p;
@@ -88,18 +89,21 @@ public:
     void WorldPose(const Vector3& localPoint, Vector3& point, Quaternion& rotation, Vector3& scale) const;
     glm::mat4 worldToLocalMatrix() const;
 
-    // Change tracking, so per-frame consumers (the physics sync) visit only what moved. Every
+    // Change tracking, so per-frame consumers (the physics push) visit only what moved. Every
     // write to the local values and every SetParent stamps this transform with the next value of
-    // a global counter; a parent's change reaches its children through changedSince.
+    // a global counter.
     uint64_t version() const { return version_; }
     static uint64_t changeCounter() { return counter_; }
     // True when this transform or one of its ancestors changed after `stamp`.
     bool changedSince(uint64_t stamp) const;
-    // The transforms changed since the previous call, each once, destroyed ones left out. Their
-    // children moved too but are not listed. A single consumer: the physics world.
-    static std::vector<Transform*> TakeChanged();
-    // The same, into `out` (cleared first): a consumer keeping `out` allocates nothing per frame.
-    static void TakeChanged(std::vector<Transform*>& out);
+    // The same answer without the chain walk, but also true for a pose stale since before
+    // `stamp` that nobody has read since: for consumers that read every pose they are told moved.
+    bool worldChangedSince(uint64_t stamp) const { return worldStale_ || worldAt_ > stamp; }
+    // Whether something strictly below this transform changed after `stamp`. Exact for stamps
+    // at or after the last MarkSeen (older ones may read false): the physics push, its one
+    // consumer, calls MarkSeen at each push, which is what keeps a change's walk up short.
+    bool changedBelowSince(uint64_t stamp) const { return below_ > stamp; }
+    static void MarkSeen(uint64_t stamp) { seen_ = stamp; }
 
 private:
     friend class GameObject;  // adopting a child and placing a root are changes too
@@ -108,28 +112,32 @@ private:
     void touch();
 
     static inline uint64_t counter_ = 0;
-    // Taking the list starts a new one (a new generation) without visiting what it held.
-    static inline uint64_t listGeneration_ = 1;
-    static std::vector<Transform*>& changedList();
+    static inline uint64_t seen_ = 0;
+    // The world matrix with the world rotation and scale (parent's value times the local one),
+    // computed at change counter worldAt_ and good until worldStale_ is set again.
+    const glm::mat4& worldMatrix() const { return worldStale_ ? computeWorld() : world_; }
+    const glm::mat4& computeWorld() const;  // brings the stale part of the chain up to date
+    void markStale();
+    void relink(Transform* parent);  // sets parent_ and keeps both child lists in step
+    // Laid out by use, in 64-byte lines: the stale mark and the chain beside the component's own
+    // fields; the child links, stamps and local rotation (what marking and an animator's write
+    // touch); then the other local values and the derived world ones.
+    mutable bool worldStale_ = true;
+    Transform* parent_ = nullptr;  // mirrors the owner's parent object, for short chain walks
+    // The children, in no particular order (the owner's list keeps the order): marking a subtree
+    // stale then reads transforms only.
+    Transform* firstChild_ = nullptr;
+    Transform* nextSibling_ = nullptr;
+    Transform* previousSibling_ = nullptr;
     uint64_t version_ = 0;
-    uint64_t listedIn_ = 0;   // the generation whose list holds this transform
-    size_t changedSlot_ = 0;  // index in changedList() while listed
-    // The world matrix as of change counter worldAt_; stale once this transform or an ancestor
-    // is stamped later, or the parent's own matrix is newer.
-    // With it, the world rotation and scale (parent's value times the local one).
-    const glm::mat4& worldMatrix() const;
-    bool worldFresh() const;
-    const glm::mat4& computeWorld() const;  // brings the chain up to date from the root down
-    Transform* parent_ = nullptr;           // mirrors the owner's parent object, for short chain walks
-    mutable glm::mat4 world_{1.0f};
+    uint64_t below_ = 0;  // the stamp of a change below, newer than seen_ whenever one happened
+    mutable uint64_t worldAt_ = 0;
+    Quaternion localRotation_ = Quat::Identity();
+    Vector3 localPosition_{0, 0, 0};
+    Vector3 localScale_{1, 1, 1};
     mutable Quaternion worldRotation_ = Quat::Identity();
     mutable Vector3 worldScale_{1, 1, 1};
-    mutable uint64_t worldAt_ = 0;
-    mutable bool hasWorld_ = false;
-
-    Vector3 localPosition_{0, 0, 0};
-    Quaternion localRotation_ = Quat::Identity();
-    Vector3 localScale_{1, 1, 1};
+    mutable glm::mat4 world_{1.0f};
 };
 
 }  // namespace engine

@@ -298,7 +298,7 @@ GameObject* World::addRoot(Scene& scene, std::unique_ptr<GameObject> object, boo
     GameObject* g = object.get();
     if (g->parent_) g->transform_->touch();  // leaves its parent chain
     g->parent_ = nullptr;
-    g->transform_->parent_ = nullptr;
+    g->transform_->relink(nullptr);
     g->setSceneRecursive(&scene);
     scene.roots_.push_back(std::move(object));
     if (activate && g->activeSelf_) activateTree(*g);

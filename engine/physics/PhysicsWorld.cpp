@@ -18,6 +18,51 @@ namespace engine {
 
 namespace {
 
+// A body's compound whose bounds are refreshed from each child's bounding sphere, kept when the
+// child is added: an animated character moves every child every frame, and the spheres cost
+// neither a virtual call nor a look at the child shapes. The box is a little looser than the
+// tight one, which only lets a few more candidates reach the exact per-child tests.
+class BodyCompound final : public btCompoundShape {
+public:
+    BodyCompound(bool tree, int capacity) : btCompoundShape(tree, capacity) { spheres_.reserve(capacity); }
+
+    void addChild(const btTransform& pose, btCollisionShape* shape) {
+        btVector3 center;
+        btScalar radius;
+        shape->getBoundingSphere(center, radius);
+        spheres_.push_back({center, radius});
+        addChildShape(pose, shape);
+    }
+
+    void recalculateLocalAabb() override {
+        if (spheres_.size() != static_cast<size_t>(m_children.size())) {
+            btCompoundShape::recalculateLocalAabb();
+            return;
+        }
+        m_localAabbMin = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        m_localAabbMax = -m_localAabbMin;
+        for (int i = 0; i < m_children.size(); ++i) {
+            const Sphere& s = spheres_[static_cast<size_t>(i)];
+            const btVector3 c = m_children[i].m_transform * s.center;
+            const btVector3 r(s.radius, s.radius, s.radius);
+            m_localAabbMin.setMin(c - r);
+            m_localAabbMax.setMax(c + r);
+        }
+    }
+
+    void removeChildShape(btCollisionShape* shape) override {
+        spheres_.clear();  // the child order changes: back to the exact bounds
+        btCompoundShape::removeChildShape(shape);
+    }
+
+private:
+    struct Sphere {
+        btVector3 center;
+        btScalar radius;
+    };
+    std::vector<Sphere> spheres_;
+};
+
 // Bullet user index telling what the user pointer of a collision object is.
 constexpr int kOwnerCollider = 1;
 constexpr int kOwnerBody = 2;
@@ -362,7 +407,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
 
     // A character's dozen children are cheaper to scan than to keep in a tree of their own.
     const bool tree = b.colliders_.size() > 16;
-    auto compound = std::make_unique<btCompoundShape>(tree, static_cast<int>(b.colliders_.size()));
+    auto compound = std::make_unique<BodyCompound>(tree, static_cast<int>(b.colliders_.size()));
     for (size_t i = 0; i < b.colliders_.size(); ++i) {
         Collider& c = *b.colliders_[i];
         Vector3 cpos, cscale;
@@ -373,7 +418,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
         c.cachedPos_ = inv * (cpos - pos);
         c.cachedRot_ = inv * crot;
         c.childIndex_ = static_cast<int>(i);
-        compound->addChildShape(bt::pose(c.cachedPos_, c.cachedRot_), c.shape_.get());
+        compound->addChild(bt::pose(c.cachedPos_, c.cachedRot_), c.shape_.get());
     }
     bool hasShape = compound->getNumChildShapes() > 0;
     rb.setCollisionShape(hasShape ? static_cast<btCollisionShape*>(compound.get()) : &emptyShape());
@@ -437,20 +482,19 @@ void PhysicsWorld::syncTransforms(bool full) {
         syncChanged();
         return;
     }
-    Transform::TakeChanged();  // everything is checked below
     // syncCollider may re-add a collider, which keeps its slot: indices stay valid.
     for (size_t i = 0; i < colliders_.size(); ++i)
         if (colliders_[i]->inWorld_) syncCollider(*colliders_[i]);
     for (Rigidbody* b : bodies_) syncBody(*b, kEverything);
     syncedAt_ = Transform::changeCounter();
+    Transform::MarkSeen(syncedAt_);
 }
 
 void PhysicsWorld::syncChanged() {
-    // The list of changed transforms is drained (this world is its consumer), but what moved is
-    // found by change stamp: a collider or body moved when its Transform or an ancestor was
-    // stamped after the last sync. No allocation, no type tests, and nothing at all when no
-    // Transform changed anywhere.
-    Transform::TakeChanged(changedScratch_);
+    // What moved is found from the transforms' own marks: a collider or body may have moved when
+    // its world pose went stale or was recomputed after the last sync (every pose pushed is read,
+    // so nothing stays stale across a sync for long), and a body's children only when something
+    // below it changed. No allocation, no type tests, and nothing at all when no Transform changed.
     const uint64_t now = Transform::changeCounter();
     if (now == syncedAt_) return;
     const uint64_t since = syncedAt_;
@@ -459,10 +503,11 @@ void PhysicsWorld::syncChanged() {
     // only entries already visited.
     for (size_t i = standalone_.size(); i-- > 0;) {
         Collider& c = *standalone_[i];
-        if (c.transform()->changedSince(since)) syncCollider(c);
+        if (c.transform()->worldChangedSince(since)) syncCollider(c);
     }
     for (Rigidbody* b : bodies_)
         if (b->inWorld_) syncBody(*b, since);
+    Transform::MarkSeen(now);
 }
 
 void PhysicsWorld::syncCollider(Collider& c) {
@@ -485,7 +530,8 @@ void PhysicsWorld::syncCollider(Collider& c) {
 
 namespace {
 
-// Whether something between `t` and `top` (exclusive) was stamped after `stamp`.
+// Whether a local value between `t` and `top` (exclusive) changed after `stamp`: the only way a
+// collider's pose relative to its body changes (a new size or center rebuilds the body).
 bool ChangedBelow(const Transform* t, const Transform* top, uint64_t stamp) {
     for (; t && t != top; t = t->parent())
         if (t->version() > stamp) return true;
@@ -497,18 +543,14 @@ bool ChangedBelow(const Transform* t, const Transform* top, uint64_t stamp) {
 void PhysicsWorld::syncBody(Rigidbody& b, uint64_t since) {
     if (!b.inWorld_) return;
     const Transform* t = b.transform();
-    // Still body: only children moved below it need a look (the others would compute the same
-    // relative pose as the one cached).
-    const bool bodyMoved = since == kEverything || t->changedSince(since);
-    if (!bodyMoved) {
-        bool any = false;
-        for (Collider* c : b.colliders_)
-            if (ChangedBelow(c->transform(), t, since)) {
-                any = true;
-                break;
-            }
-        if (!any) return;
-    }
+    // A child's pose relative to the body is cached: it needs a look only when something between
+    // it and the body changed. A character carried by its script moves as one, and only its
+    // body's pose is pushed.
+    const bool full = since == kEverything;
+    auto needsLook = [&](const Collider* c) { return full || ChangedBelow(c->transform(), t, since); };
+    const bool bodyMoved = full || t->worldChangedSince(since);
+    const bool below = full || t->changedBelowSince(since);
+    if (!bodyMoved && (!below || std::none_of(b.colliders_.begin(), b.colliders_.end(), needsLook))) return;
     Vector3 pos = t->position();
     Quaternion rot = t->rotation();
     if (t->lossyScale() != b.cachedScale_) {
@@ -531,7 +573,7 @@ void PhysicsWorld::syncBody(Rigidbody& b, uint64_t since) {
     Quaternion inv = Quat::Inverse(rot);
     bool childMoved = false;
     for (Collider* c : b.colliders_) {
-        if (!bodyMoved && !ChangedBelow(c->transform(), t, since)) continue;
+        if (!below || !needsLook(c)) continue;
         Vector3 cpos, cscale;
         Quaternion crot;
         c->worldPose(cpos, crot, cscale);

@@ -112,7 +112,6 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Collider*> standalone_;  // the colliders in Bullet as objects of their own
     uint64_t syncedAt_ = 0;              // Transform change counter at the last sync
-    std::vector<Transform*> changedScratch_;
     std::vector<Rigidbody*> bodies_;
     int batching_ = 0;  // rebuilds wait in pendingRebuild_ while regrouping
     std::vector<Rigidbody*> pendingRebuild_;

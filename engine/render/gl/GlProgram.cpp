@@ -42,11 +42,11 @@ GlProgram::~GlProgram() {
 }
 
 std::string GlProgram::buildFromFiles(const std::string& label, const std::string& vertexFile,
-                                      const std::string& fragmentFile, const std::string& fragmentDefines) {
+                                      const std::string& fragmentFile, const std::string& defines) {
     std::string vertex, fragment;
     try {
-        vertex = ReadShader(vertexFile);
-        fragment = fragmentDefines + ReadShader(fragmentFile);
+        vertex = defines + ReadShader(vertexFile);
+        fragment = defines + ReadShader(fragmentFile);
     } catch (const ContentError& e) {
         return label + ": " + e.what();
     }

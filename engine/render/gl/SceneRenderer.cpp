@@ -115,10 +115,15 @@ SceneRenderer::~SceneRenderer() = default;
 std::string SceneRenderer::init() {
     // The flat program is what everything falls back to, so it alone must build.
     if (std::string e = flat_.buildFromFiles("flat", "mesh.vert", "flat.frag"); !e.empty()) return e;
-    meshProgram_ = &lit_;
-    if (std::string e = lit_.buildFromFiles("lit", "mesh.vert", "lit.frag"); !e.empty()) {
-        Log::Error("shader failed to build, drawing meshes magenta: " + e);
-        meshProgram_ = nullptr;
+    litReady_ = true;
+    for (int v = 0; v < 4; ++v) {
+        const std::string defines =
+            std::string(v & kLitTextured ? "#define TEXTURED\n" : "") + (v & kLitFog ? "#define FOG\n" : "");
+        if (std::string e = lit_[v].buildFromFiles("lit", "mesh.vert", "lit.frag", defines); !e.empty()) {
+            Log::Error("shader failed to build, drawing meshes magenta: " + e);
+            litReady_ = false;
+            break;
+        }
     }
     const std::pair<GlProgram*, std::pair<const char*, const char*>> programs[] = {
         {&sky_, {"sky.vert", "sky.frag"}},
@@ -425,9 +430,11 @@ void SceneRenderer::drawSky(const Camera& cam, const glm::mat4& viewProj) {
 void SceneRenderer::setMaterialUniforms(GlProgram& p, const Material& m) {
     const Color c = m.color();
     gl.Uniform4f(p.uniform("uColor"), c.r, c.g, c.b, c.a);
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, gpuTexture(m.mainTexture().get()));
-    gl.Uniform1i(p.uniform("uTex"), 0);
+    if (m.mainTexture()) {
+        gl.ActiveTexture(GL_TEXTURE0);
+        gl.BindTexture(GL_TEXTURE_2D, gpuTexture(m.mainTexture().get()));
+        gl.Uniform1i(p.uniform("uTex"), 0);
+    }
     const bool lit = m.shader() == ShaderKind::LitColor || m.shader() == ShaderKind::LitTexture;
     gl.Uniform1i(p.uniform("uLit"), lit ? 1 : 0);
 }
@@ -493,36 +500,50 @@ void SceneRenderer::drawMeshes(const Camera& cam, const glm::mat4& viewProj,
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_DYNAMIC_DRAW);
     gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
 
-    GlProgram& p = meshProgram_ ? *meshProgram_ : flat_;
-    p.use();
-    gl.UniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     const Light* light = Light::active();
     Vector3 dir = light ? light->transform()->forward() : Vector3(0.3f, -0.8f, 0.5f);
     dir = glm::normalize(dir);
     const Color lc = light ? light->color * light->intensity : Color(0.9f, 0.9f, 0.9f, 1.0f);
     const Color amb = RenderSettings::ambientLight;
-    gl.Uniform3f(p.uniform("uLightDir"), dir.x, dir.y, dir.z);
-    gl.Uniform3f(p.uniform("uLightColor"), lc.r, lc.g, lc.b);
-    gl.Uniform3f(p.uniform("uAmbient"), amb.r, amb.g, amb.b);
-    gl.Uniform3f(p.uniform("uFog"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-                 RenderSettings::fog ? 1.0f : 0.0f);
-    gl.Uniform3f(p.uniform("uFogColor"), RenderSettings::fogColor.r, RenderSettings::fogColor.g,
-                 RenderSettings::fogColor.b);
-    gl.Uniform3f(p.uniform("uCamPos"), eye.x, eye.y, eye.z);
+    // A variant per texture and fog: a program without either interpolates less per pixel.
+    // Each one used gets the frame's uniforms when first used.
+    bool primed[4] = {false, false, false, false};
+    GlProgram* current = nullptr;
+    auto use = [&](const Material* m) -> GlProgram& {
+        const int v =
+            !litReady_ ? -1 : (m->mainTexture() ? kLitTextured : 0) | (RenderSettings::fog ? kLitFog : 0);
+        GlProgram& p = v < 0 ? flat_ : lit_[v];
+        if (&p == current) return p;
+        current = &p;
+        p.use();
+        if (v >= 0 && primed[v]) return p;
+        if (v >= 0) primed[v] = true;
+        gl.UniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        gl.Uniform3f(p.uniform("uLightDir"), dir.x, dir.y, dir.z);
+        gl.Uniform3f(p.uniform("uLightColor"), lc.r, lc.g, lc.b);
+        gl.Uniform3f(p.uniform("uAmbient"), amb.r, amb.g, amb.b);
+        gl.Uniform3f(p.uniform("uFog"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                     1.0f);
+        gl.Uniform3f(p.uniform("uFogColor"), RenderSettings::fogColor.r, RenderSettings::fogColor.g,
+                     RenderSettings::fogColor.b);
+        gl.Uniform3f(p.uniform("uCamPos"), eye.x, eye.y, eye.z);
+        return p;
+    };
 
     bool depthWrite = true;
     for (const Batch& b : batches_) {
         const bool transparent = b.material->transparent();
         if (transparent && depthWrite) {
             beforeTransparent();
-            p.use();
+            current = nullptr;  // the sky used a program of its own
         }
+        GlProgram& p = use(b.material);
         if (transparent == depthWrite) {
             depthWrite = !transparent;
             gl.DepthMask(depthWrite ? GL_TRUE : GL_FALSE);
         }
         ApplyBlend(BlendFor(*b.material));
-        if (meshProgram_)
+        if (litReady_)
             setMaterialUniforms(p, *b.material);
         else
             gl.Uniform4f(p.uniform("uColor"), 1, 0, 1, 1);

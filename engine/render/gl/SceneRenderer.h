@@ -97,12 +97,15 @@ private:
     void copyTo(GLuint fbo, GLuint texture, int w, int h);
     void setMaterialUniforms(GlProgram& p, const Material& m);
 
-    GlProgram lit_, flat_, sky_, billboard_, copy_, radialBlur_, rainbow_, comic_, outlineMask_, outlineEdge_;
+    // The lit program's variants, indexed by these bits.
+    static constexpr int kLitTextured = 1, kLitFog = 2;
+    GlProgram lit_[4];
+    bool litReady_ = false;  // every variant built; otherwise meshes are drawn flat, in magenta
+    GlProgram flat_, sky_, billboard_, copy_, radialBlur_, rainbow_, comic_, outlineMask_, outlineEdge_;
     // The hard-edge search with its loop bounds fixed, one program per ring and direction count,
     // built when first needed.
     GlProgram& hardEdgeProgram(float maxRadius);
     std::map<int, std::unique_ptr<GlProgram>> hardEdges_;
-    GlProgram* meshProgram_ = nullptr;  // lit_, or flat_ when lit_ failed to build
     GLuint emptyVao_ = 0, instanceVbo_ = 0, dynVao_ = 0, dynVbo_ = 0, white_ = 0;
     GLuint maskVbo_ = 0, rectVao_ = 0, rectVbo_ = 0;
     size_t instanceCapacity_ = 0, dynCapacity_ = 0, maskCapacity_ = 0;

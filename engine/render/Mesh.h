@@ -37,7 +37,8 @@ public:
     std::vector<uint32_t> indices;
     std::vector<SubMesh> subMeshes;
     // The same shape with fewer triangles, drawn in its place when the mesh spans fewer than
-    // `coarseBelowPixels` on screen: a small sphere looks the same with a quarter of them.
+    // `coarseBelowPixels` on screen (a small sphere looks the same with a quarter of them); it
+    // may have a coarser one of its own.
     std::shared_ptr<const Mesh> coarse;
     float coarseBelowPixels = 0.0f;
 

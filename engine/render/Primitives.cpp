@@ -44,17 +44,23 @@ struct Builder {
 
 constexpr float kPi = glm::pi<float>();
 
-// Below this many pixels across, half the segments of a round primitive move its outline by
-// about a pixel at most, and its shading not at all (the normals stay smooth).
-constexpr float kCoarseBelowPixels = 48.0f;
-constexpr int kCoarseSegments = 12;
+// Stand-ins with fewer segments for a round primitive that is small on screen: below this many
+// pixels across, each moves the outline by about a pixel at most, and the shading not at all
+// (the normals stay smooth).
+struct CoarseLevel {
+    int segments;
+    float belowPixels;
+};
+constexpr CoarseLevel kCoarseLevels[] = {{12, 48.0f}, {8, 24.0f}};
 
 std::shared_ptr<Mesh> WithCoarse(std::shared_ptr<Mesh> fine, int segments,
-                                 const std::function<std::shared_ptr<Mesh>()>& coarse) {
-    if (segments > kCoarseSegments) {
-        fine->coarse = coarse();
-        fine->coarseBelowPixels = kCoarseBelowPixels;
-    }
+                                 const std::function<std::shared_ptr<Mesh>(int segments)>& make) {
+    for (const CoarseLevel& level : kCoarseLevels)
+        if (segments > level.segments) {
+            fine->coarse = make(level.segments);
+            fine->coarseBelowPixels = level.belowPixels;
+            break;
+        }
     return fine;
 }
 
@@ -117,8 +123,9 @@ std::shared_ptr<Mesh> Primitives::Sphere(int segments, int rings) {
         const float t = kPi * static_cast<float>(i) / static_cast<float>(rings);
         return std::array<float, 4>{0.5f * std::cos(t), 0.5f * std::sin(t), std::cos(t), std::sin(t)};
     });
-    return WithCoarse(b.done(), segments, [&] {
-        return Sphere(kCoarseSegments, std::max(4, rings * kCoarseSegments / segments));
+    // Rings kept even, so one lies on the equator and the width stays whole.
+    return WithCoarse(b.done(), segments, [&](int fewer) {
+        return Sphere(fewer, std::max(4, (rings * fewer / segments + 1) / 2 * 2));
     });
 }
 
@@ -134,9 +141,8 @@ std::shared_ptr<Mesh> Primitives::Capsule(int segments, int capRings) {
         const float y = 0.5f * std::cos(t) + (top ? 0.5f : -0.5f);
         return std::array<float, 4>{y, 0.5f * std::sin(t), std::cos(t), std::sin(t)};
     });
-    return WithCoarse(b.done(), segments, [&] {
-        return Capsule(kCoarseSegments, std::max(2, capRings * kCoarseSegments / segments));
-    });
+    return WithCoarse(b.done(), segments,
+                      [&](int fewer) { return Capsule(fewer, std::max(2, capRings * fewer / segments)); });
 }
 
 std::shared_ptr<Mesh> Primitives::Cylinder(int segments) {
@@ -146,7 +152,7 @@ std::shared_ptr<Mesh> Primitives::Cylinder(int segments) {
     });
     Disc(b, segments, 1.0f, 0.5f, 1.0f);
     Disc(b, segments, -1.0f, 0.5f, -1.0f);
-    return b.done();
+    return WithCoarse(b.done(), segments, [](int fewer) { return Cylinder(fewer); });
 }
 
 std::shared_ptr<Mesh> Primitives::Cone(int segments) {
@@ -157,7 +163,7 @@ std::shared_ptr<Mesh> Primitives::Cone(int segments) {
         return std::array<float, 4>{i == 0 ? 0.5f : -0.5f, i == 0 ? 0.0f : 0.5f, 0.5f / len, 1.0f / len};
     });
     Disc(b, segments, -0.5f, 0.5f, -1.0f);
-    return b.done();
+    return WithCoarse(b.done(), segments, [](int fewer) { return Cone(fewer); });
 }
 
 std::shared_ptr<Mesh> Primitives::Plane(int cells) {

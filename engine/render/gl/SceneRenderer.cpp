@@ -69,11 +69,13 @@ ScreenBox Project(const Bounds& local, const glm::mat4& mvp, int w, int h) {
     return box;
 }
 
-// The mesh to draw for one that spans `box` on screen: its coarse stand-in when small enough.
+// The mesh to draw for one that spans `box` on screen: the coarsest stand-in small enough.
 const Mesh* Detail(const Mesh* mesh, const ScreenBox& box) {
     // A stand-in has one sub-mesh, so only a mesh of one material may use it.
-    const bool coarse = mesh->coarse && mesh->subMeshes.size() <= 1 && box.across() < mesh->coarseBelowPixels;
-    return coarse ? mesh->coarse.get() : mesh;
+    if (mesh->subMeshes.size() > 1) return mesh;
+    const float across = box.across();
+    while (mesh->coarse && across < mesh->coarseBelowPixels) mesh = mesh->coarse.get();
+    return mesh;
 }
 
 constexpr GLsizei kMeshStride = 36;  // position 12, normal 12, colour 4, uv 8

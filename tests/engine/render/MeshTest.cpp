@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace engine {
 namespace {
@@ -54,6 +56,34 @@ TEST_P(PrimitiveTest, EveryTriangleFacesOutwardAlongItsNormals) {
         const uint32_t a = mesh->indices[t], b = mesh->indices[t + 1], c = mesh->indices[t + 2];
         const Vector3 g = glm::cross(P[b] - P[a], P[c] - P[a]);
         EXPECT_GT(glm::dot(g, N[a] + N[b] + N[c]), 0.0f) << GetParam().name << " triangle " << t / 3;
+    }
+}
+
+TEST_P(PrimitiveTest, ItsStandInsKeepTheShapeWithFewerTriangles) {
+    // The renderer swaps a small round primitive for its stand-ins: a different size would make
+    // it jump as it crosses the threshold, a flipped triangle would vanish.
+    const std::string name = GetParam().name;
+    auto mesh = Primitives::ByName(name);
+    const bool round = name == "sphere" || name == "capsule" || name == "cylinder" || name == "cone";
+    EXPECT_EQ(mesh->coarse != nullptr, round);
+    float below = std::numeric_limits<float>::infinity();
+    for (const Mesh* m = mesh.get(); m->coarse; m = m->coarse.get()) {
+        const Mesh& c = *m->coarse;
+        SCOPED_TRACE(name + " stand-in of " + std::to_string(c.indices.size() / 3) + " triangles");
+        EXPECT_LT(c.indices.size(), m->indices.size());
+        EXPECT_GT(m->coarseBelowPixels, 0.0f);
+        EXPECT_LT(m->coarseBelowPixels, below) << "each stand-in for smaller sizes than the one before";
+        below = m->coarseBelowPixels;
+        EXPECT_EQ(c.validate(), "");
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(c.bounds().min()[i], mesh->bounds().min()[i], 1e-4f) << "axis " << i;
+            EXPECT_NEAR(c.bounds().max()[i], mesh->bounds().max()[i], 1e-4f) << "axis " << i;
+        }
+        for (size_t t = 0; t < c.indices.size(); t += 3) {
+            const uint32_t a = c.indices[t], b = c.indices[t + 1], d = c.indices[t + 2];
+            const Vector3 g = glm::cross(c.positions[b] - c.positions[a], c.positions[d] - c.positions[a]);
+            EXPECT_GT(glm::dot(g, c.normals[a] + c.normals[b] + c.normals[d]), 0.0f) << "triangle " << t / 3;
+        }
     }
 }
 

@@ -147,7 +147,7 @@ void Animator::bind() {
             if (it == channels_.end()) {
                 Channel ch;
                 ch.bone = bone;
-                ch.property = property;
+                ch.property = static_cast<uint8_t>(property);
                 auto was = std::find_if(old.begin(), old.end(), same);
                 ch.rest = was != old.end() ? was->rest : LocalValue(*bone, property);
                 channels_.push_back(ch);

@@ -122,13 +122,13 @@ private:
         Playback current, next;
         float fadeElapsed = 0, fadeDuration = 0;  // seconds; a fade runs while next.state >= 0
     };
-    struct Channel {
+    struct Channel {  // one cache line
         Ref<Transform> bone;
-        int property = 0;  // ClipProperty
         Vector4 rest{0, 0, 0, 0};
         Vector4 pose{0, 0, 0, 0};
         Vector4 acc{0, 0, 0, 0};
         float covered = 0;
+        uint8_t property = 0;  // ClipProperty
         bool written = false;
     };
     struct Sample {

@@ -83,6 +83,7 @@ private:
     std::unique_ptr<btCollisionObject> object_;  // when not part of a compound
     bool inWorld_ = false;
     int group_ = 0;
+    bool heard_ = false;  // a receiver of its events listens for trigger events
     // The pose last pushed to Bullet (world for separate objects, body-relative in a compound).
     Vector3 cachedPos_{0, 0, 0};
     Quaternion cachedRot_{1, 0, 0, 0};

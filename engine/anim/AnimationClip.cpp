@@ -14,22 +14,6 @@ using namespace animjson;
 namespace {
 
 // Index of the key at or before t and the blend towards the next one.
-void Locate(const std::vector<float>& times, float t, size_t& i, float& f) {
-    if (t <= times.front()) {
-        i = 0;
-        f = 0;
-        return;
-    }
-    if (t >= times.back()) {
-        i = times.size() - 1;
-        f = 0;
-        return;
-    }
-    auto it = std::upper_bound(times.begin(), times.end(), t);
-    i = static_cast<size_t>(it - times.begin()) - 1;
-    f = (t - times[i]) / (times[i + 1] - times[i]);
-}
-
 Vector4 ToVec(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
 Quaternion ToQuat(const Vector4& v) { return Quaternion(v.w, v.x, v.y, v.z); }
 
@@ -54,10 +38,30 @@ std::vector<float> ReadKeyTimes(const Json& keys, float length, const Place& whe
 // linearly; farther ones are slerped.
 constexpr float kLinearBlendDot = 0.98f;
 
+void ClipCurve::Locate(const std::vector<float>& times, float t, size_t& i, float& f) {
+    if (t <= times.front()) {
+        i = 0;
+        f = 0;
+        return;
+    }
+    if (t >= times.back()) {
+        i = times.size() - 1;
+        f = 0;
+        return;
+    }
+    auto it = std::upper_bound(times.begin(), times.end(), t);
+    i = static_cast<size_t>(it - times.begin()) - 1;
+    f = (t - times[i]) / (times[i + 1] - times[i]);
+}
+
 Vector4 ClipCurve::SampleUnnormalized(float time) const {
     size_t i;
     float f;
     Locate(times, time, i, f);
+    return SampleAt(i, f);
+}
+
+Vector4 ClipCurve::SampleAt(size_t i, float f) const {
     if (f == 0) return values[i];
     const Vector4& a = values[i];
     const Vector4& b = values[i + 1];
@@ -193,6 +197,10 @@ std::shared_ptr<const AnimationClip> AnimationClip::Parse(std::string_view text,
                                                : Quat::Identity());
         }
     }
+    const auto& curves = clip->curves_;
+    clip->sharedTimes_ =
+        !curves.empty() && std::all_of(curves.begin(), curves.end(),
+                                       [&](const ClipCurve& c) { return c.times == curves.front().times; });
     return clip;
 }
 
@@ -200,7 +208,7 @@ Vector3 AnimationClip::RootPosition(float time) const {
     if (rootTimes_.empty()) return {0, 0, 0};
     size_t i;
     float f;
-    Locate(rootTimes_, time, i, f);
+    ClipCurve::Locate(rootTimes_, time, i, f);
     if (f == 0) return rootPositions_[i];
     return rootPositions_[i] + (rootPositions_[i + 1] - rootPositions_[i]) * f;
 }
@@ -209,7 +217,7 @@ Quaternion AnimationClip::RootRotation(float time) const {
     if (rootTimes_.empty()) return Quat::Identity();
     size_t i;
     float f;
-    Locate(rootTimes_, time, i, f);
+    ClipCurve::Locate(rootTimes_, time, i, f);
     if (f == 0) return rootRotations_[i];
     return Quat::Slerp(rootRotations_[i], rootRotations_[i + 1], f);
 }

@@ -40,6 +40,9 @@ struct ClipCurve {
     // The same without the final normalisation of a rotation, for callers that blend several
     // samples and normalise once.
     Vector4 SampleUnnormalized(float time) const;
+    // Between key i and the next at fraction f (f 0: key i itself), as Locate finds them.
+    Vector4 SampleAt(size_t i, float f) const;
+    static void Locate(const std::vector<float>& times, float time, size_t& i, float& f);
 };
 
 struct AnimationEvent {
@@ -64,6 +67,9 @@ public:
     float length() const { return length_; }
     bool isLooping() const { return loop_; }
     const std::vector<ClipCurve>& curves() const { return curves_; }
+    // True when every curve has the same key times (as exported rigs usually do), so one search
+    // for the time's keys serves them all.
+    bool curvesShareKeyTimes() const { return sharedTimes_; }
     // Sorted by time.
     const std::vector<AnimationEvent>& events() const { return events_; }
 
@@ -80,6 +86,7 @@ private:
     float length_ = 1;
     bool loop_ = false;
     std::vector<ClipCurve> curves_;
+    bool sharedTimes_ = false;
     std::vector<AnimationEvent> events_;
     std::vector<float> rootTimes_;
     std::vector<Vector3> rootPositions_;

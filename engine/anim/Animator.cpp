@@ -476,10 +476,16 @@ void Animator::Advance(float deltaTime) {
             total += s.weight;
             const AnimationClip& clip = *clips[static_cast<size_t>(s.clip)];
             const std::vector<int>& map = clipChannels_[static_cast<size_t>(s.clip)];
-            for (size_t k = 0; k < clip.curves().size(); ++k) {
+            const auto& curves = clip.curves();
+            size_t key = 0;
+            float between = 0;
+            const bool shared = clip.curvesShareKeyTimes();
+            if (shared) ClipCurve::Locate(curves.front().times, s.clipTime, key, between);
+            for (size_t k = 0; k < curves.size(); ++k) {
                 if (map[k] < 0) continue;
                 Channel& ch = channels_[static_cast<size_t>(map[k])];
-                Vector4 v = clip.curves()[k].SampleUnnormalized(s.clipTime);
+                Vector4 v =
+                    shared ? curves[k].SampleAt(key, between) : curves[k].SampleUnnormalized(s.clipTime);
                 if (ch.property == static_cast<int>(ClipProperty::Rotation) && glm::dot(v, ch.rest) < 0)
                     v = -v;
                 ch.acc += v * s.weight;

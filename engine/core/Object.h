@@ -19,7 +19,7 @@ namespace detail {
 // itself lives until the last Ref lets go. Counts are atomic because callbacks carrying a Ref
 // may be copied on worker threads (the object itself is only ever touched on the main thread).
 struct LifeBlock {
-    ENGINE_SMALL_BLOCK_ALLOCATED
+    ENGINE_SMALL_BLOCK_ALLOCATED_IN(Handles)
     Object* ptr;
     std::atomic<uint32_t> refs{1};  // the object's own reference, dropped when it dies
     explicit LifeBlock(Object* p) : ptr(p) {}

@@ -17,8 +17,8 @@ namespace engine::small_blocks {
 
 #ifdef ENGINE_SMALL_BLOCKS_OFF
 
-void* Allocate(std::size_t size) { return ::operator new(size); }
-void Free(void* p, std::size_t) noexcept { ::operator delete(p); }
+void* Allocate(std::size_t size, Arena) { return ::operator new(size); }
+void Free(void* p, std::size_t, Arena) noexcept { ::operator delete(p); }
 
 #else
 
@@ -33,14 +33,18 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
-struct Blocks {
-    std::mutex mutex;
+struct Region {
     std::array<FreeBlock*, kClasses> free{};  // per size class
     // New blocks of every size come from one slab in turn, so memory order is creation order:
     // an object, its transform and its components end up side by side.
     char* cursor = nullptr;
     char* end = nullptr;
-    std::vector<void*> slabs;  // kept for the life of the process: blocks are reused, never returned
+};
+
+struct Blocks {
+    std::mutex mutex;
+    std::array<Region, 2> regions;  // by Arena
+    std::vector<void*> slabs;       // kept for the life of the process: blocks are reused, never returned
 };
 
 Blocks& blocks() {
@@ -58,12 +62,13 @@ std::size_t alignmentOf(std::size_t bytes) { return bytes >= kLine ? kLine : kGr
 
 }  // namespace
 
-void* Allocate(std::size_t size) {
+void* Allocate(std::size_t size, Arena arena) {
     if (size == 0 || size > kLargest) return ::operator new(size);
-    Blocks& b = blocks();
+    Blocks& all = blocks();
+    Region& b = all.regions[static_cast<std::size_t>(arena)];
     const std::size_t k = classOf(size);
     const std::size_t bytes = (k + 1) * kGrain;
-    std::lock_guard lock(b.mutex);
+    std::lock_guard lock(all.mutex);
     if (FreeBlock* f = b.free[k]) {
         b.free[k] = f->next;
         return f;
@@ -71,9 +76,9 @@ void* Allocate(std::size_t size) {
     const std::size_t align = alignmentOf(bytes);
     auto skip = static_cast<std::size_t>(-reinterpret_cast<std::uintptr_t>(b.cursor) & (align - 1));
     if (!b.cursor || static_cast<std::size_t>(b.end - b.cursor) < skip + bytes) {
-        b.slabs.reserve(b.slabs.size() + 1);
+        all.slabs.reserve(all.slabs.size() + 1);
         char* slab = static_cast<char*>(::operator new (kSlabBytes, std::align_val_t{kLine}));
-        b.slabs.push_back(slab);
+        all.slabs.push_back(slab);
         b.cursor = slab;
         b.end = slab + kSlabBytes;
         skip = 0;
@@ -85,16 +90,16 @@ void* Allocate(std::size_t size) {
     return p;
 }
 
-void Free(void* p, std::size_t size) noexcept {
+void Free(void* p, std::size_t size, Arena arena) noexcept {
     if (!p) return;
     if (size == 0 || size > kLargest) {
         ::operator delete(p);
         return;
     }
-    Blocks& b = blocks();
-    std::lock_guard lock(b.mutex);
+    Blocks& all = blocks();
+    std::lock_guard lock(all.mutex);
     auto* f = static_cast<FreeBlock*>(p);
-    FreeBlock*& head = b.free[classOf(size)];
+    FreeBlock*& head = all.regions[static_cast<std::size_t>(arena)].free[classOf(size)];
     f->next = head;
     head = f;
 }

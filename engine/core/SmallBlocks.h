@@ -11,16 +11,23 @@
 
 namespace engine::small_blocks {
 
-void* Allocate(std::size_t size);
-void Free(void* p, std::size_t size) noexcept;
+// Handles (the small blocks that outlive their objects) have slabs of their own, so the handles
+// of objects created together sit densely together too rather than one to an object's line.
+enum class Arena { Objects, Handles };
+
+void* Allocate(std::size_t size, Arena arena = Arena::Objects);
+void Free(void* p, std::size_t size, Arena arena = Arena::Objects) noexcept;
 
 }  // namespace engine::small_blocks
 
 // Class-scope operators for a type (and everything derived from it) to use the small blocks.
-#define ENGINE_SMALL_BLOCK_ALLOCATED                                                                    \
-    static void* operator new(std::size_t size) { return ::engine::small_blocks::Allocate(size); }      \
+#define ENGINE_SMALL_BLOCK_ALLOCATED ENGINE_SMALL_BLOCK_ALLOCATED_IN(Objects)
+#define ENGINE_SMALL_BLOCK_ALLOCATED_IN(arena)                                                          \
+    static void* operator new(std::size_t size) {                                                       \
+        return ::engine::small_blocks::Allocate(size, ::engine::small_blocks::Arena::arena);            \
+    }                                                                                                   \
     static void operator delete(void* p, std::size_t size) noexcept {                                   \
-        ::engine::small_blocks::Free(p, size);                                                          \
+        ::engine::small_blocks::Free(p, size, ::engine::small_blocks::Arena::arena);                    \
     }                                                                                                   \
     static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); } \
     static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept {               \

@@ -58,6 +58,8 @@ void Transform::markStale() {
 void Transform::touch() {
     version_ = ++counter_;
     markStale();
+    // Ancestors already marked since the last MarkSeen have marked theirs too.
+    for (Transform* a = parent_; a && a->below_ <= seen_; a = a->parent_) a->below_ = version_;
 }
 
 bool Transform::changedSince(uint64_t stamp) const {

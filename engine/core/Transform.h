@@ -99,6 +99,11 @@ public:
     // The same answer without the chain walk, but also true for a pose stale since before
     // `stamp` that nobody has read since: for consumers that read every pose they are told moved.
     bool worldChangedSince(uint64_t stamp) const { return worldStale_ || worldAt_ > stamp; }
+    // Whether something strictly below this transform changed after `stamp`. Exact for stamps
+    // at or after the last MarkSeen (older ones may read false): the physics push, its one
+    // consumer, calls MarkSeen at each push, which is what keeps a change's walk up short.
+    bool changedBelowSince(uint64_t stamp) const { return below_ > stamp; }
+    static void MarkSeen(uint64_t stamp) { seen_ = stamp; }
 
 private:
     friend class GameObject;  // adopting a child and placing a root are changes too
@@ -107,14 +112,16 @@ private:
     void touch();
 
     static inline uint64_t counter_ = 0;
+    static inline uint64_t seen_ = 0;
     // The world matrix with the world rotation and scale (parent's value times the local one),
     // computed at change counter worldAt_ and good until worldStale_ is set again.
     const glm::mat4& worldMatrix() const { return worldStale_ ? computeWorld() : world_; }
     const glm::mat4& computeWorld() const;  // brings the stale part of the chain up to date
     void markStale();
     void relink(Transform* parent);  // sets parent_ and keeps both child lists in step
-    // Laid out by use: the stale mark and the chain beside the component's own fields, then what
-    // a write touches, then the derived world values.
+    // Laid out by use, in 64-byte lines: the stale mark and the chain beside the component's own
+    // fields; the child links, stamps and local rotation (what marking and an animator's write
+    // touch); then the other local values and the derived world ones.
     mutable bool worldStale_ = true;
     Transform* parent_ = nullptr;  // mirrors the owner's parent object, for short chain walks
     // The children, in no particular order (the owner's list keeps the order): marking a subtree
@@ -123,13 +130,14 @@ private:
     Transform* nextSibling_ = nullptr;
     Transform* previousSibling_ = nullptr;
     uint64_t version_ = 0;
-    Vector3 localPosition_{0, 0, 0};
-    Quaternion localRotation_ = Quat::Identity();
-    Vector3 localScale_{1, 1, 1};
+    uint64_t below_ = 0;  // the stamp of a change below, newer than seen_ whenever one happened
     mutable uint64_t worldAt_ = 0;
-    mutable glm::mat4 world_{1.0f};
+    Quaternion localRotation_ = Quat::Identity();
+    Vector3 localPosition_{0, 0, 0};
+    Vector3 localScale_{1, 1, 1};
     mutable Quaternion worldRotation_ = Quat::Identity();
     mutable Vector3 worldScale_{1, 1, 1};
+    mutable glm::mat4 world_{1.0f};
 };
 
 }  // namespace engine

@@ -564,13 +564,14 @@ void PhysicsWorld::syncTransforms(bool full) {
         if (colliders_[i]->inWorld_) syncCollider(*colliders_[i]);
     for (Rigidbody* b : bodies_) syncBody(*b, kEverything);
     syncedAt_ = Transform::changeCounter();
+    Transform::MarkSeen(syncedAt_);
 }
 
 void PhysicsWorld::syncChanged() {
-    // What moved is found from the transforms' own marks: a collider or body may have moved when its world pose
-    // went stale or was recomputed after the last sync (every pose pushed is read, so nothing
-    // stays stale across a sync for long). One flag test each, no allocation, no type tests, and
-    // nothing at all when no Transform changed anywhere.
+    // What moved is found from the transforms' own marks: a collider or body may have moved when
+    // its world pose went stale or was recomputed after the last sync (every pose pushed is read,
+    // so nothing stays stale across a sync for long), and a body's children only when something
+    // below it changed. No allocation, no type tests, and nothing at all when no Transform changed.
     const uint64_t now = Transform::changeCounter();
     if (now == syncedAt_) return;
     const uint64_t since = syncedAt_;
@@ -583,6 +584,7 @@ void PhysicsWorld::syncChanged() {
     }
     for (Rigidbody* b : bodies_)
         if (b->inWorld_) syncBody(*b, since);
+    Transform::MarkSeen(now);
 }
 
 void PhysicsWorld::syncCollider(Collider& c) {
@@ -603,21 +605,29 @@ void PhysicsWorld::syncCollider(Collider& c) {
     world_->updateSingleAabb(c.object_.get());
 }
 
+namespace {
+
+// Whether a local value between `t` and `top` (exclusive) changed after `stamp`: the only way a
+// collider's pose relative to its body changes (a new size or center rebuilds the body).
+bool ChangedBelow(const Transform* t, const Transform* top, uint64_t stamp) {
+    for (; t && t != top; t = t->parent())
+        if (t->version() > stamp) return true;
+    return false;
+}
+
+}  // namespace
+
 void PhysicsWorld::syncBody(Rigidbody& b, uint64_t since) {
     if (!b.inWorld_) return;
     const Transform* t = b.transform();
-    // Still body: only children moved below it need a look (the others would compute the same
-    // relative pose as the one cached).
-    const bool bodyMoved = since == kEverything || t->worldChangedSince(since);
-    if (!bodyMoved) {
-        bool any = false;
-        for (Collider* c : b.colliders_)
-            if (c->transform()->worldChangedSince(since)) {
-                any = true;
-                break;
-            }
-        if (!any) return;
-    }
+    // A child's pose relative to the body is cached: it needs a look only when something between
+    // it and the body changed. A character carried by its script moves as one, and only its
+    // body's pose is pushed.
+    const bool full = since == kEverything;
+    auto needsLook = [&](const Collider* c) { return full || ChangedBelow(c->transform(), t, since); };
+    const bool bodyMoved = full || t->worldChangedSince(since);
+    const bool below = full || t->changedBelowSince(since);
+    if (!bodyMoved && (!below || std::none_of(b.colliders_.begin(), b.colliders_.end(), needsLook))) return;
     Vector3 pos = t->position();
     Quaternion rot = t->rotation();
     if (t->lossyScale() != b.cachedScale_) {
@@ -640,7 +650,7 @@ void PhysicsWorld::syncBody(Rigidbody& b, uint64_t since) {
     Quaternion inv = Quat::Inverse(rot);
     bool childMoved = false;
     for (Collider* c : b.colliders_) {
-        if (!bodyMoved && !c->transform()->worldChangedSince(since)) continue;
+        if (!below || !needsLook(c)) continue;
         Vector3 cpos, cscale;
         Quaternion crot;
         c->worldPose(cpos, crot, cscale);

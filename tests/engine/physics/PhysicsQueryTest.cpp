@@ -171,6 +171,20 @@ TEST_F(PhysicsTest, EveryQuerySeesWhatMovedSinceTheLastOne) {
              find("site")->Translate({0, 0, 2});
          },
          true},
+        {"the body and its place inside it at once",
+         [&] {
+             find("holder")->setPosition({0, 0, 1});
+             find("box")->setLocalPosition({0, 0, 3});
+         },
+         true},
+        {"the body, pushed, then its place inside it",
+         [&] {
+             find("holder")->setPosition({0, 0, 1});
+             RaycastHit between;  // a query pushes what moved so far
+             EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, between));
+             find("box")->setLocalPosition({0, 0, 3});
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

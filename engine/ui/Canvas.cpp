@@ -74,6 +74,10 @@ void Canvas::OnDisable() {
     alive.erase(std::remove(alive.begin(), alive.end(), this), alive.end());
 }
 
+// A canvas freed without being disabled first (an object torn down mid-destruction) must not
+// stay on the list.
+Canvas::~Canvas() { OnDisable(); }
+
 const std::vector<Canvas*>& Canvas::InSceneOrder() {
     // The hierarchy may have changed since the last call, so positions are taken afresh; a
     // frame has a handful of canvases, and they stay sorted, so the insertion sort is a pass.

@@ -28,6 +28,7 @@ public:
     // disabled.
     static const std::vector<Canvas*>& InSceneOrder();
 
+    ~Canvas() override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <vector>
 
+#include <sys/mman.h>
+
 #if defined(__SANITIZE_ADDRESS__)
 #define ENGINE_SMALL_BLOCKS_OFF 1
 #elif defined(__has_feature)
@@ -27,7 +29,9 @@ namespace {
 constexpr std::size_t kGrain = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 constexpr std::size_t kLargest = 1024;  // larger objects are rare enough for the heap
 constexpr std::size_t kClasses = kLargest / kGrain;
-constexpr std::size_t kSlabBytes = 64 * 1024;
+// A slab is one huge page where the system offers them: a crowd's objects then cost the address
+// translation a few entries instead of one per 4 KiB page walked.
+constexpr std::size_t kSlabBytes = 2 * 1024 * 1024;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -77,7 +81,10 @@ void* Allocate(std::size_t size, Arena arena) {
     auto skip = static_cast<std::size_t>(-reinterpret_cast<std::uintptr_t>(b.cursor) & (align - 1));
     if (!b.cursor || static_cast<std::size_t>(b.end - b.cursor) < skip + bytes) {
         all.slabs.reserve(all.slabs.size() + 1);
-        char* slab = static_cast<char*>(::operator new (kSlabBytes, std::align_val_t{kLine}));
+        char* slab = static_cast<char*>(::operator new (kSlabBytes, std::align_val_t{kSlabBytes}));
+#ifdef MADV_HUGEPAGE
+        madvise(slab, kSlabBytes, MADV_HUGEPAGE);  // advice only: without it the slab still works
+#endif
         all.slabs.push_back(slab);
         b.cursor = slab;
         b.end = slab + kSlabBytes;

@@ -119,22 +119,22 @@ private:
     const glm::mat4& computeWorld() const;  // brings the stale part of the chain up to date
     void markStale();
     void relink(Transform* parent);  // sets parent_ and keeps both child lists in step
-    // Laid out by use, in 64-byte lines: the stale mark and the chain beside the component's own
-    // fields; the child links, stamps and local rotation (what marking and an animator's write
-    // touch); then the other local values and the derived world ones.
-    mutable bool worldStale_ = true;
+    // Laid out by use, in 64-byte lines: the chain beside the component's own fields; then what
+    // marking a subtree stale and an animator's write touch (the stale mark, the child links,
+    // the stamps, the local rotation); then the other local values and the derived world ones.
     Transform* parent_ = nullptr;  // mirrors the owner's parent object, for short chain walks
     // The children, in no particular order (the owner's list keeps the order): marking a subtree
     // stale then reads transforms only.
     Transform* firstChild_ = nullptr;
     Transform* nextSibling_ = nullptr;
-    Transform* previousSibling_ = nullptr;
+    mutable bool worldStale_ = true;
     uint64_t version_ = 0;
     uint64_t below_ = 0;  // the stamp of a change below, newer than seen_ whenever one happened
     mutable uint64_t worldAt_ = 0;
     Quaternion localRotation_ = Quat::Identity();
     Vector3 localPosition_{0, 0, 0};
     Vector3 localScale_{1, 1, 1};
+    Transform* previousSibling_ = nullptr;
     mutable Quaternion worldRotation_ = Quat::Identity();
     mutable Vector3 worldScale_{1, 1, 1};
     mutable glm::mat4 world_{1.0f};

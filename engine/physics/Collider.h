@@ -72,11 +72,16 @@ private:
     bool isTrigger_ = false;
 
     // --- owned and managed by PhysicsWorld ---
+    // What the per-frame push reads, next to the centre.
+    int childIndex_ = -1;
+    // The pose last pushed to Bullet (world for separate objects, body-relative in a compound).
+    Vector3 cachedPos_{0, 0, 0};
+    Quaternion cachedRot_{1, 0, 0, 0};
+    Vector3 cachedScale_{0, 0, 0};
     bool registered_ = false;
     bool moved_ = false;         // scenery that was moved through its Transform
     Rigidbody* body_ = nullptr;  // the body whose compound holds this collider
     Rigidbody* attached_ = nullptr;
-    int childIndex_ = -1;
     size_t slot_ = 0;            // index in the world's list
     size_t standaloneSlot_ = 0;  // index in the world's list of separate objects, while inWorld_
     std::unique_ptr<btCollisionShape> shape_;
@@ -84,10 +89,6 @@ private:
     bool inWorld_ = false;
     int group_ = 0;
     bool heard_ = false;  // a receiver of its events listens for trigger events
-    // The pose last pushed to Bullet (world for separate objects, body-relative in a compound).
-    Vector3 cachedPos_{0, 0, 0};
-    Quaternion cachedRot_{1, 0, 0, 0};
-    Vector3 cachedScale_{0, 0, 0};
 };
 
 }  // namespace engine

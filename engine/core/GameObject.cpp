@@ -67,6 +67,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c, const TypeInfo& type
     c->type_ = &type;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    componentsChanged();
     World::instance().onComponentAdded(*raw);
     return raw;
 }

@@ -83,6 +83,11 @@ public:
     std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
     Component* GetComponent(const TypeInfo& type) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // When a component was last added to or removed from this object, on one counter shared by
+    // every object: a cache of what an object's components do is still good while the counter
+    // has not passed the stamp it was taken at.
+    uint64_t componentsChangedAt() const { return componentsChangedAt_; }
+    static uint64_t componentChangeCounter() { return componentChanges_; }
 
     // Named messages: every component of this object whose class answers `method` gets it.
     // A handler registered without an argument also answers a call that carries one.
@@ -134,6 +139,7 @@ private:
     void setSceneRecursive(Scene* scene);
     // Active in the hierarchy; for a template, active by its own flags up to its root.
     bool activeForLookup() const;
+    void componentsChanged() { componentsChangedAt_ = ++componentChanges_; }
 
     // What the walks over the tree read first, in the object's first cache line.
     Transform* transform_ = nullptr;
@@ -148,6 +154,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyQueued_ = false;
+    uint64_t componentsChangedAt_ = 0;
+    inline static uint64_t componentChanges_ = 0;
 };
 
 // Deferred to the end of the frame (or after `delay` seconds of game time).

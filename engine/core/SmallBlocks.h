@@ -30,6 +30,6 @@ void Free(void* p, std::size_t size, Arena arena = Arena::Objects) noexcept;
         ::engine::small_blocks::Free(p, size, ::engine::small_blocks::Arena::arena);                    \
     }                                                                                                   \
     static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); } \
-    static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept {               \
-        ::operator delete(p, size, a);                                                                  \
+    static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept {                    \
+        ::operator delete(p, a);                                                                        \
     }

@@ -383,6 +383,7 @@ void World::destroyComponentNow(Component& c) {
     auto& list = g->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
+    g->componentsChanged();
 }
 
 void World::destroyObjectNow(GameObject& g) {

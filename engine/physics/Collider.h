@@ -88,6 +88,7 @@ private:
     std::unique_ptr<btCollisionObject> object_;  // when not part of a compound
     bool inWorld_ = false;
     int group_ = 0;
+    bool heard_ = false;  // a receiver of its events listens for trigger events
 };
 
 }  // namespace engine

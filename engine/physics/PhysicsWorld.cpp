@@ -69,6 +69,9 @@ constexpr int kOwnerBody = 2;
 
 // Broadphase groups. The masks encode most of the contact rules: scenery that never moved pairs
 // only with dynamic bodies and moving triggers, so thousands of static colliders cost nothing.
+// Each kind comes twice: as itself, and shifted by kHeard when a receiver of its events listens
+// for trigger events. A pair with a trigger in it raises nothing but those events, so two
+// colliders nobody listens to never pair: a crowd's sensors cost nothing against each other.
 constexpr int kStatic = 1 << 6;  // scenery, never moved
 constexpr int kMoved = 1 << 7;   // scenery moved through its Transform
 constexpr int kDynamic = 1 << 8;
@@ -76,9 +79,14 @@ constexpr int kKinematic = 1 << 9;
 constexpr int kTriggerStill = 1 << 10;   // trigger without body that never moved
 constexpr int kTriggerMoving = 1 << 11;  // trigger on a body, or moved
 constexpr int kNone = 0;
+constexpr int kHeard = 6;
+constexpr int kKinds = kStatic | kMoved | kDynamic | kKinematic | kTriggerStill | kTriggerMoving;
+constexpr int kTriggers = kTriggerStill | kTriggerMoving;
 
-int maskOf(int group) {
-    switch (group) {
+int heardAs(int kind, bool heard) { return heard ? kind << kHeard : kind; }
+
+int partnersOf(int kind) {
+    switch (kind) {
         case kStatic: return kDynamic | kTriggerMoving;
         case kMoved: return kDynamic | kTriggerStill | kTriggerMoving;
         case kDynamic: return kStatic | kMoved | kDynamic | kKinematic | kTriggerStill | kTriggerMoving;
@@ -87,6 +95,26 @@ int maskOf(int group) {
         case kTriggerMoving: return kStatic | kMoved | kDynamic | kKinematic | kTriggerStill | kTriggerMoving;
         default: return kNone;
     }
+}
+
+int maskOf(int group) {
+    const bool heard = (group & kKinds) == 0;
+    const int kind = heard ? group >> kHeard : group;
+    const int partners = partnersOf(kind);
+    // Heard partners always; unheard ones only where neither side is a trigger, or this side is heard.
+    const int unheard = heard ? partners : (kind & kTriggers) ? kNone : partners & ~kTriggers;
+    return (partners << kHeard) | unheard;
+}
+
+// Whether a component of `g` hears trigger events, as a listener or by a named message. Components
+// waiting to be destroyed count: the listener calls still reach them.
+bool HearsTriggers(const GameObject& g) {
+    for (const auto& c : g.components()) {
+        if (dynamic_cast<const ContactListener*>(c.get())) return true;
+        for (const TypeInfo* t = &c->typeInfo(); t; t = t->base)
+            if (t->messages.count("OnTriggerEnter") || t->messages.count("OnTriggerExit")) return true;
+    }
+    return false;
 }
 
 // Bodies without colliders still fall; they get a shape that pairs with nothing.
@@ -269,10 +297,55 @@ void PhysicsWorld::detachCollider(Collider& c) {
     c.shape_.reset();
 }
 
-int PhysicsWorld::groupOf(const Collider& c) const {
+int PhysicsWorld::kindOf(const Collider& c) {
     if (c.isTrigger()) return (c.attached_ || c.moved_) ? kTriggerMoving : kTriggerStill;
     if (c.attached_) return c.attached_->isKinematic() ? kKinematic : kDynamic;
     return c.moved_ ? kMoved : kStatic;
+}
+
+bool PhysicsWorld::heard(const Collider& c) {
+    // The receivers are the collider's object and its body's object (see deliver).
+    const GameObject* g = c.gameObject();
+    if (HearsTriggers(*g)) return true;
+    return c.attached_ && c.attached_->gameObject() != g && HearsTriggers(*c.attached_->gameObject());
+}
+
+bool PhysicsWorld::heard(const Rigidbody& b) {
+    for (const Collider* c : b.colliders_)
+        if (heard(*c)) return true;
+    return false;
+}
+
+void PhysicsWorld::refreshHearing() {
+    // Only objects whose components changed since the last look are asked again, and nothing at
+    // all when no component was added or removed anywhere.
+    const uint64_t now = GameObject::componentChangeCounter();
+    if (now == heardAt_) return;
+    const uint64_t since = heardAt_;
+    heardAt_ = now;
+    auto changed = [since](const Collider& c) {
+        return c.gameObject()->componentsChangedAt() > since ||
+               (c.attached_ && c.attached_->gameObject()->componentsChangedAt() > since);
+    };
+    // Backwards: a collider taken out and put back goes to the end of the list.
+    for (size_t i = standalone_.size(); i-- > 0;) {
+        Collider& c = *standalone_[i];
+        if (changed(c) && heard(c) != c.heard_) {
+            removeStandalone(c);
+            addStandalone(c);
+        }
+    }
+    for (Rigidbody* b : bodies_) {
+        if (!b->inWorld_ || b->colliders_.empty()) continue;
+        if (std::none_of(b->colliders_.begin(), b->colliders_.end(),
+                         [&](Collider* c) { return changed(*c); }))
+            continue;
+        if (heard(*b) == b->heard_) continue;
+        b->heard_ = !b->heard_;
+        const int group = heardAs(b->isKinematic_ ? kKinematic : kDynamic, b->heard_);
+        world_->removeRigidBody(b->body_.get());
+        world_->addRigidBody(b->body_.get(), group, maskOf(group));
+    }
 }
 
 void PhysicsWorld::addStandalone(Collider& c) {
@@ -290,12 +363,14 @@ void PhysicsWorld::addStandalone(Collider& c) {
     o.setUserPointer(&c);
     o.setUserIndex(kOwnerCollider);
     o.setWorldTransform(bt::pose(pos, rot));
-    c.group_ = groupOf(c);
+    c.heard_ = heard(c);
+    const int kind = kindOf(c);
+    c.group_ = heardAs(kind, c.heard_);
     int flags = o.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    if (c.group_ == kStatic || c.group_ == kTriggerStill) {
+    if (kind == kStatic || kind == kTriggerStill) {
         flags |= btCollisionObject::CF_STATIC_OBJECT;
         o.setCollisionFlags(flags);
         // Sleeping scenery is skipped by the per-step bounds update; it never wakes by itself.
@@ -369,7 +444,7 @@ void PhysicsWorld::bodyChanged(Rigidbody& b) {
     if (!b.registered_) return;
     // Triggers and meshes of the body change group with the kinematic flag.
     for (Collider* c : colliders_)
-        if (c->attached_ == &b && c->inWorld_ && c->group_ != groupOf(*c)) {
+        if (c->attached_ == &b && c->inWorld_ && c->group_ != heardAs(kindOf(*c), c->heard_)) {
             removeStandalone(*c);
             addStandalone(*c);
         }
@@ -471,6 +546,8 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
     rb.setFlags(rbFlags);
     rb.setGravity(b.useGravity_ ? world_->getGravity() : btVector3(0, 0, 0));
 
+    b.heard_ = heard(b);
+    group = heardAs(group, b.heard_);
     world_->addRigidBody(&rb, hasShape ? group : kNone, hasShape ? maskOf(group) : kNone);
     b.inWorld_ = true;
 }
@@ -612,6 +689,7 @@ void PhysicsWorld::onFixedStep() { step(Time::fixedDeltaTime()); }
 
 void PhysicsWorld::step(float dt) {
     if (!(dt > 0)) return;
+    refreshHearing();
     syncTransforms();
     for (Rigidbody* b : bodies_) {
         btRigidBody& rb = *b->body_;

@@ -9,6 +9,10 @@
 // - Trigger enter/exit: a trigger overlapping another collider (solid or trigger) where at least
 //   one side is on a rigid body (kinematic allowed) or is a collider that has been moved through
 //   its Transform since it was enabled. Scenery that never moved never triggers anything.
+//   Such a pair is only tested while a receiver on either side (see below) hears trigger events:
+//   has a ContactListener component or one answering "OnTriggerEnter" or "OnTriggerExit". A
+//   receiver that starts listening during an overlap hears its enter at the next step; when the
+//   last one stops, the pair ends without an exit.
 // - Each is delivered once when the pair starts touching and once when it separates, to the
 //   components of each collider's object and, when different, of its body's object: first as
 //   ContactListener calls, then as the named messages "OnCollisionEnter" (const Collision&),
@@ -92,7 +96,12 @@ private:
     void rebuildBody(Rigidbody& b);
     void addStandalone(Collider& c);
     void removeStandalone(Collider& c);
-    int groupOf(const Collider& c) const;
+    static int kindOf(const Collider& c);
+    // Whether a receiver of the collider's events (or of any of the body's colliders) listens
+    // for trigger events; pairs with a trigger need one on either side.
+    static bool heard(const Collider& c);
+    static bool heard(const Rigidbody& b);
+    void refreshHearing();
     void syncCollider(Collider& c);
     static constexpr uint64_t kEverything = ~uint64_t{0};
     // `since`: the change stamp of the last sync, or kEverything to check every child.
@@ -112,6 +121,7 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Collider*> standalone_;  // the colliders in Bullet as objects of their own
     uint64_t syncedAt_ = 0;              // Transform change counter at the last sync
+    uint64_t heardAt_ = 0;               // component change counter at the last refreshHearing
     std::vector<Rigidbody*> bodies_;
     int batching_ = 0;  // rebuilds wait in pendingRebuild_ while regrouping
     std::vector<Rigidbody*> pendingRebuild_;

@@ -103,6 +103,7 @@ private:
     size_t slot_ = 0;
     bool inWorld_ = false;
     bool wasKinematic_ = false;
+    bool heard_ = false;  // a receiver of one of its colliders' events listens for trigger events
     Vector3 cachedPos_{0, 0, 0};
     Quaternion cachedRot_{1, 0, 0, 0};
     Vector3 cachedScale_{1, 1, 1};

@@ -59,13 +59,15 @@ void AppAnalytics::SetTokenRegistrationOnInitEnabled(bool enabled) {
     if (enabled) SdkThread::Post(0, HandOutToken);
 }
 
+// Never destroyed, like the worker's state: a task still running on the worker at exit may
+// raise them after static destructors have run.
 SdkEvent<std::string>& AppAnalytics::TokenReceived() {
-    static SdkEvent<std::string> e;
-    return e;
+    static auto* e = new SdkEvent<std::string>();
+    return *e;
 }
 SdkEvent<PushMessage>& AppAnalytics::MessageReceived() {
-    static SdkEvent<PushMessage> e;
-    return e;
+    static auto* e = new SdkEvent<PushMessage>();
+    return *e;
 }
 
 void AppAnalytics::Reset() {

@@ -6,6 +6,8 @@
 
 #include "engine/core/Component.h"
 
+#include <vector>
+
 namespace engine::ui {
 
 class RectTransform;
@@ -21,8 +23,15 @@ public:
     void UpdateLayout();
     // Lays out every root canvas (what the frame does once before drawing and raycasts).
     static void ForceUpdateCanvases();
+    // Every canvas enabled on an active object, in scene order: what a walk over the loaded
+    // scenes finds, at the cost of the canvases alone. Valid until a canvas is enabled or
+    // disabled.
+    static const std::vector<Canvas*>& InSceneOrder();
 
+    ~Canvas() override;
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine::ui

@@ -168,15 +168,12 @@ Canvas* CanvasOf(const GameObject& g) { return ExactComponent<Canvas>(g); }
 
 void UiSystem::collectCanvases() {
     canvases_.clear();
-    // Captures one pointer, so the std::function holds it without allocating each frame.
-    ForEachSceneObject(false, [this](GameObject& g) {
-        Canvas* c = CanvasOf(g);
-        if (!c || !c->enabled()) return true;
-        for (GameObject* p = g.parent(); p; p = p->parent())
-            if (CanvasOf(*p)) return true;
-        canvases_.push_back(c);
-        return true;
-    });
+    for (Canvas* c : Canvas::InSceneOrder()) {
+        bool nested = false;
+        for (GameObject* p = c->gameObject()->parent(); p && !nested; p = p->parent())
+            nested = CanvasOf(*p) != nullptr;
+        if (!nested) canvases_.push_back(c);
+    }
     // Insertion sort: stable, and unlike std::stable_sort it needs no buffer each frame.
     for (size_t i = 1; i < canvases_.size(); ++i)
         for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j)

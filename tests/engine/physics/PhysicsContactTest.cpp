@@ -1,6 +1,7 @@
 #include "PhysicsFixture.h"
 
 #include "engine/physics/ContactListener.h"
+#include "engine/scene/Reflect.h"
 
 #include <cmath>
 
@@ -155,6 +156,62 @@ TEST_F(PhysicsTest, TriggerOnAKinematicBodyEntersAndReportsToTheBodyObject) {
     }
     ASSERT_EQ(cargoLog->triggerEnters.size(), 1u);
     EXPECT_EQ(cargoLog->triggerEnters[0], floor);
+}
+
+// Hears trigger entries by named message only, as a reflection-registered handler does.
+class EnterMessageProbe : public Behaviour {
+public:
+    void OnTriggerEnter(Collider* other) { entered.push_back(other); }
+    std::vector<Collider*> entered;
+};
+
+TEST_F(PhysicsTest, TriggerPairsAreTestedOnlyWhileAReceiverOnEitherSideListens) {
+    Reflect<EnterMessageProbe, Behaviour>("TestEnterMessageProbe")
+        .message("OnTriggerEnter", &EnterMessageProbe::OnTriggerEnter);
+    BoxCollider* goal = Box("goal", {0, 0, 0}, {2, 2, 2});
+    goal->setIsTrigger(true);
+    SphereCollider* hand = Sphere("hand", {5, 0, 0}, 0.25f);
+    hand->transform()->setPosition({0.5f, 0, 0});  // moved into the goal, nobody listening
+    Steps(3);
+
+    // A listener that arrives during the overlap hears it start at the next step, and the end.
+    auto* goalLog = goal->gameObject()->AddComponent<Recorder>();
+    Steps(1);
+    ASSERT_EQ(goalLog->triggerEnters.size(), 1u);
+    EXPECT_EQ(goalLog->triggerEnters[0], hand);
+    hand->transform()->setPosition({5, 0, 0});
+    Steps(1);
+    ASSERT_EQ(goalLog->triggerExits.size(), 1u);
+
+    // Gone again: the next overlap reaches nobody, and a receiver hearing by message alone counts.
+    DestroyImmediate(goalLog);
+    hand->transform()->setPosition({0.5f, 0, 0});
+    Steps(2);
+    auto* probe = hand->gameObject()->AddComponent<EnterMessageProbe>();
+    Steps(1);
+    EXPECT_EQ(probe->entered, (std::vector<Collider*>{goal}));
+}
+
+TEST_F(PhysicsTest, AListenerOnOneBonesObjectHearsTheTriggersItsCharacterEnters) {
+    // A kinematic character whose bones are one compound; only the hand's object listens.
+    GameObject* body = Make("body", {-4, 0, 0});
+    body->AddComponent<Rigidbody>()->setIsKinematic(true);
+    GameObject* arm = Make("arm", {-4, 0, 0}, body);
+    arm->AddComponent<Rigidbody>()->setIsKinematic(true);
+    SphereCollider* chest = Sphere("chest", {-4, 0, 0}, 0.3f, body);
+    SphereCollider* hand = Sphere("hand", {-3.5f, 0, 0}, 0.2f, arm);
+    auto* handLog = hand->gameObject()->AddComponent<Recorder>();
+    BoxCollider* goal = Box("goal", {0, 0, 0}, {1, 1, 1});
+    goal->setIsTrigger(true);
+
+    for (int i = 1; i <= 8; ++i) {
+        body->transform()->setPosition({-4.0f + 0.5f * i, 0, 0});
+        Steps(1);
+    }
+    // The hand reached the goal at x = -0.5 and the chest after it; only the hand is heard of.
+    ASSERT_EQ(handLog->triggerEnters.size(), 1u);
+    EXPECT_EQ(handLog->triggerEnters[0], goal);
+    EXPECT_EQ(chest->attachedRigidbody(), body->GetComponent<Rigidbody>());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "engine/core/Scene.h"
 
 #include "engine/input/Gesture.h"
 #include "engine/input/GestureSystem.h"
@@ -9,6 +10,8 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Slider.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,87 @@ TEST_F(EventSystemTest, RaycastFindsTheTopmostTargetAcrossCanvasesAndHierarchy) 
     EXPECT_EQ(namesAt(kCentre), (std::vector<std::string>{"FrontPanel", "Child", "Panel"}));
     EXPECT_EQ(namesAt(kCentre + Vector2(160, 0)), (std::vector<std::string>{"Later", "Panel"}));
     EXPECT_EQ(topAt({5, 5}), nullptr);
+}
+
+TEST_F(EventSystemTest, CanvasesStayInTheOrderAWalkOfTheLoadedScenesFindsThem) {
+    // The order a walk over every loaded scene (the kept one last) gives, and the raycast order
+    // that follows from it: root canvases by sortingOrder, ties in that order, topmost first.
+    auto walked = [] {
+        std::vector<ui::Canvas*> out;
+        ForEachSceneObject(false, [&](GameObject& g) {
+            auto* c = g.GetComponent<ui::Canvas>();
+            if (c && c->enabled()) out.push_back(c);
+            return true;
+        });
+        return out;
+    };
+    auto expectedHits = [&] {
+        std::vector<ui::Canvas*> roots;
+        for (ui::Canvas* c : walked())
+            if (c->isRootCanvas()) roots.push_back(c);
+        std::stable_sort(roots.begin(), roots.end(),
+                         [](ui::Canvas* a, ui::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+        std::vector<std::string> names;
+        for (ui::Canvas* c : roots)
+            for (ui::Image* image : c->gameObject()->GetComponentsInChildren<ui::Image>())
+                names.push_back(image->gameObject()->name());
+        std::reverse(names.begin(), names.end());
+        return names;
+    };
+    auto canvas = [&](const std::string& name, int order, GameObject* parent) {
+        ui::Canvas* c = makeCanvas(order, name);
+        if (parent) c->transform()->SetParent(parent->transform(), false);
+        makeImage(c, name + " image", {0, 0}, {200, 200});
+        return c;
+    };
+    World& w = World::instance();
+    ui::Canvas* a = canvas("A", 0, nullptr);
+    ui::Canvas* b = canvas("B", 0, nullptr);
+    GameObject* holder = GameObject::Create("Holder");
+    ui::Canvas* c = canvas("C", 0, holder);
+    canvas("Nested", 0, a->gameObject());
+    ui::Canvas* kept = canvas("Kept", 0, nullptr);
+    DontDestroyOnLoad(kept->gameObject());
+    Scene& first = w.activeScene();
+    w.setActiveScene(w.createScene("Second"));
+    ui::Canvas* second = canvas("Second", 0, nullptr);
+    w.setActiveScene(first);
+    canvas("Late", 0, nullptr);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"as made", [] {}},
+        {"a root moved first",
+         [&] {
+             c->transform()->SetParent(nullptr, false);
+             c->transform()->SetAsFirstSibling();
+         }},
+        {"reparented under a later root", [&] { a->transform()->SetParent(b->transform(), false); }},
+        {"back to a root, last", [&] { a->transform()->SetParent(nullptr, false); }},
+        {"disabled and enabled again",
+         [&] {
+             b->setEnabled(false);
+             b->setEnabled(true);
+         }},
+        {"holder off and on",
+         [&] {
+             holder->SetActive(false);
+             holder->SetActive(true);
+         }},
+        {"sorting orders",
+         [&] {
+             second->sortingOrder = -1;
+             kept->sortingOrder = 2;
+             b->sortingOrder = 2;
+         }},
+        {"one destroyed", [&] { DestroyImmediate(b->gameObject()); }},
+    };
+    for (const auto& [what, change] : steps) {
+        SCOPED_TRACE(what);
+        change();
+        EXPECT_EQ(ui::Canvas::InSceneOrder(), walked());
+        layout();
+        EXPECT_EQ(namesAt(kCentre), expectedHits());
+    }
 }
 
 TEST_F(EventSystemTest, RaycastSkipsWhatCannotBeHit) {

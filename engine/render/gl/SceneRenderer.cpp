@@ -26,6 +26,14 @@ namespace engine {
 
 namespace {
 
+// Uploads to the bound array buffer into fresh storage, so the previous frame's draws never hold
+// the upload up; the storage grows to twice the need when it is short.
+void StreamToBoundArrayBuffer(const void* data, size_t bytes, size_t& capacity) {
+    if (bytes > capacity) capacity = bytes * 2;
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 // Where a mesh's bounds land on a `w` x `h` screen, given its model-view-projection matrix.
 struct ScreenBox {
     bool outside = false;                  // wholly beyond one side of the view volume: nothing of it is seen
@@ -496,11 +504,8 @@ void SceneRenderer::drawMeshes(const Camera& cam, const glm::mat4& viewProj,
     });
     if (instanceData_.empty()) return;
     gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const size_t bytes = instanceData_.size() * sizeof(glm::mat4);
-    if (bytes > instanceCapacity_) instanceCapacity_ = bytes * 2;
-    // Fresh storage each frame, so last frame's draws never hold this upload up.
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_DYNAMIC_DRAW);
-    gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
+    StreamToBoundArrayBuffer(instanceData_.data(), instanceData_.size() * sizeof(glm::mat4),
+                             instanceCapacity_);
 
     const Light* light = Light::active();
     Vector3 dir = light ? light->transform()->forward() : Vector3(0.3f, -0.8f, 0.5f);
@@ -625,10 +630,7 @@ void SceneRenderer::drawBillboards(const Camera& cam, const glm::mat4& viewProj)
     // it makes the driver copy it each time.
     dynData_.clear();
     for (const auto& [m, verts] : byMaterial) dynData_.insert(dynData_.end(), verts.begin(), verts.end());
-    const size_t bytes = dynData_.size() * sizeof(float);
-    if (bytes > dynCapacity_) dynCapacity_ = bytes * 2;
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynCapacity_), nullptr, GL_DYNAMIC_DRAW);
-    gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), dynData_.data());
+    StreamToBoundArrayBuffer(dynData_.data(), dynData_.size() * sizeof(float), dynCapacity_);
     GLint firstVertex = 0;
     for (const auto& [m, verts] : byMaterial) {
         if (verts.empty()) continue;
@@ -719,10 +721,7 @@ void SceneRenderer::drawOutlineGroup(const glm::mat4& viewProj, int w, int h, GL
         outlineMask_.use();
         gl.UniformMatrix4fv(outlineMask_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
         gl.BindBuffer(GL_ARRAY_BUFFER, maskVbo_);
-        const size_t bytes = maskData_.size() * sizeof(MaskInstance);
-        if (bytes > maskCapacity_) maskCapacity_ = bytes * 2;
-        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(maskCapacity_), nullptr, GL_DYNAMIC_DRAW);
-        gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), maskData_.data());
+        StreamToBoundArrayBuffer(maskData_.data(), maskData_.size() * sizeof(MaskInstance), maskCapacity_);
         size_t first = 0;
         for (const auto& [mesh, list] : maskGroups_) {
             if (list.empty()) continue;
